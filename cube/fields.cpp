@@ -58,8 +58,8 @@ bool read_up_to(int fd, uint64_t size, std::string& text) {
 
 bool FieldReader::fail(const std::string& what) {
     if (!failure)
-        failure = Failure{2, kind + " „" + name + "“, řádek " + std::to_string(line_number) +
-                                 ": " + what};
+        failure = Failure{2, kind + " „" + name + "“, řádek " + std::to_string(line_number) + ": " +
+                                 what};
     return false;
 }
 
@@ -87,7 +87,8 @@ bool FieldReader::number(std::string_view v, int64_t least, int64_t most, int64_
                          const char* what) {
     const Number<int64_t> n = exact_number(v, least, most);
     if (n.fault == NumberFault::malformed) return fail(std::string("chybné číslo: ") + what);
-    if (n.fault == NumberFault::out_of_range) return fail(std::string("číslo mimo rozsah: ") + what);
+    if (n.fault == NumberFault::out_of_range)
+        return fail(std::string("číslo mimo rozsah: ") + what);
     value = n.value;
     return true;
 }
