@@ -5,9 +5,13 @@
 #include "cube.hpp"
 
 #include "box.hpp"
+#include "campaign.hpp"
 #include "estimate_left.hpp"
+#include "files.hpp"
 #include "merge.hpp"
 #include "number.hpp"
+#include "plan.hpp"
+#include "plan_unit.hpp"
 #include "progress.hpp"
 #include "search.hpp"
 #include "status.hpp"
@@ -192,12 +196,74 @@ Ending run_shard(const Request& request, int threads, double checkpoint_every) {
     return {0, run_unit(kostka, job)};
 }
 
+// A plan: of the whole tree of the box the request names, or of a generation's remainders.
+Ending run_make_plan(const Request& request) {
+    Cube box;
+    std::vector<Position> sources{Position{}};
+    int32_t generation = 0;
+    uint64_t parent = 0;
+    if (request.inputs.empty()) {
+        if (std::optional<Failure> failure = make_box(request, box)) return {0, failure};
+    } else {
+        const Read<std::vector<Generation>> read = read_generations(request.inputs);
+        if (read.failure) return {0, read.failure};
+        const Generation& last = read.value.back();
+        sources = remainders_of(last);
+        if (sources.empty())
+            return {0, Failure{2, "díly generace " + std::to_string(last.plan.generation) +
+                                      " nenechaly nic neprohledaného: výsledek dá --merge"}};
+        if (std::optional<Failure> failure = plan_box(last.plan, box)) return {0, failure};
+        generation = last.plan.generation + 1;
+        parent = last.plan.id;
+    }
+    PlanSettings settings;
+    settings.units = request.units;
+    Read<Plan> plan = make_plan(box, sources, generation, parent, settings);
+    if (plan.failure) return {0, plan.failure};
+    if (std::optional<Failure> f = write_atomically(request.out, format_plan(plan.value)))
+        return {0, f};
+    std::printf("Plán generace %d: %zu pozic pro %lld dílů, odhad %.3g volání.\n", generation,
+                plan.value.positions.size(), static_cast<long long>(request.units),
+                plan.value.estimate);
+    return {0, std::nullopt};
+}
+
+// One unit of a plan: its result file, or its checkpoint when stopped.
+Ending run_planned_unit(const Request& request, double checkpoint_every) {
+    const Read<Plan> plan = load_plan(request.plan);
+    if (plan.failure) return {0, plan.failure};
+    if (request.shards != plan.value.units)
+        return {0, Failure{2, "plán „" + request.plan + "“ má " + std::to_string(plan.value.units) +
+                                  " dílů, ne " + std::to_string(request.shards)}};
+    for (int signal : {SIGTERM, SIGINT, SIGUSR1})
+        std::signal(signal, on_stop_signal);
+    PlanJob job;
+    job.shard = request.shard;
+    job.out = request.out;
+    job.time_limit = request.time_limit;
+    job.budget = request.budget;
+    job.progress_every = request.progress_every;
+    job.checkpoint_every = checkpoint_every;
+    job.stop_signal = &stop_signal;
+    return {0, run_plan_unit(plan.value, job)};
+}
+
 // The plain run's output from the results of every unit.
 Ending run_merge(const Request& request) {
-    const Read<UnitSet> read = read_unit_set(request.inputs);
-    if (read.failure) return {0, read.failure};
     FillingSink sink;
     sink.write = write_to_stdout;
+    if (holds_plan(request.inputs)) {
+        const Read<std::vector<Generation>> read = read_generations(request.inputs);
+        if (read.failure) return {0, read.failure};
+        if (std::optional<Failure> f = check_lineage(read.value)) return {0, f};
+        const BoxSearch result = merge_generations(read.value, sink);
+        if (result.failure) return {0, result.failure};
+        const std::string message = final_message(result.count);
+        std::fputs(message.c_str(), stdout);
+        return {static_cast<int>(message.size()), std::nullopt};
+    }
+    const Read<UnitSet> read = read_unit_set(request.inputs);
+    if (read.failure) return {0, read.failure};
     const BoxSearch result = merge_units(read.value, sink);
     if (result.failure) return {0, result.failure};
     const std::string message = final_message(result.count);
@@ -251,6 +317,14 @@ Ending run_vevuvedu(int argc, char** argv) {
             read_checkpoint_every(std::getenv("VEVUVEDU_CHECKPOINT_SECONDS"));
         if (every.failure) return {0, every.failure};
         return run_shard(read.value, threads.value, every.value);
+    }
+    case Mode::make_plan:
+        return run_make_plan(read.value);
+    case Mode::plan_unit: {
+        const Read<double> every =
+            read_checkpoint_every(std::getenv("VEVUVEDU_CHECKPOINT_SECONDS"));
+        if (every.failure) return {0, every.failure};
+        return run_planned_unit(read.value, every.value);
     }
     case Mode::merge:
         return run_merge(read.value);

@@ -1,0 +1,333 @@
+// vevuvedu: making, writing and reading a plan.
+#include "plan.hpp"
+
+#include "box.hpp"
+#include "estimate_left.hpp"
+#include "fields.hpp"
+#include "files.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <new>
+#include <queue>
+#include <random>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The walk a plan is made on, and its two counts of calls: the splitting's, which the plan
+// keeps, and the dives', which are no work of the search.
+struct Planner {
+    SearchStats stats;
+    SearchStats dives;
+    Walker w;
+    bool mirror = false;
+    std::mt19937 rng;
+    std::vector<Frame> scratch;
+    int dive_count = 8;
+};
+
+// The mean of the dives below the position laid now.
+double estimate_here(Planner& p) {
+    p.w.stats = &p.dives;
+    double sum = 0;
+    for (int i = 0; i < p.dive_count; ++i)
+        sum += dive_calls(p.w, p.mirror, p.rng, p.scratch);
+    p.w.stats = &p.stats;
+    return sum / p.dive_count;
+}
+
+// Splits the position laid now, `path`, into its children: the open ones, estimated, go to
+// `children`; the fillings to the plan.
+void split_here(Planner& p, const Position& path, Plan& plan, std::vector<PlanPosition>& children) {
+    Walker& w = p.w;
+    Frame& top = w.stack.back();
+    const int32_t tried = continuations(w, top, p.mirror && w.stack.size() == 1);
+    for (int32_t trial = 0; trial < tried; ++trial) {
+        Frame next;
+        if (!continuation(w, top, trial, next)) continue;
+        ++w.stats->calls;
+        const Laid how = lay(w, next);
+        if (how == Laid::blocked) continue;
+        top.next = trial + 1;
+        if (how == Laid::full) plan.fillings.push_back(filling_here(w, next, p.mirror));
+        if (how == Laid::open) {
+            w.stack.push_back(next);
+            PlanPosition child{path, 0, 0};
+            child.path.push_back(trial);
+            child.estimate = estimate_here(p);
+            children.push_back(std::move(child));
+            w.stack.pop_back();
+        }
+        unlay(w, next);
+    }
+}
+
+// Deals the positions to the units, the largest estimate first, each to the unit whose
+// estimates add up to the least so far.
+void deal(std::vector<PlanPosition>& positions, int64_t units) {
+    std::vector<std::size_t> order(positions.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return positions[a].estimate > positions[b].estimate;
+    });
+    using Load = std::pair<double, int64_t>;
+    std::priority_queue<Load, std::vector<Load>, std::greater<Load>> least;
+    for (int64_t k = 0; k < units; ++k)
+        least.push({0, k});
+    for (std::size_t i : order) {
+        Load l = least.top();
+        least.pop();
+        positions[i].unit = l.second;
+        l.first += positions[i].estimate;
+        least.push(l);
+    }
+}
+
+}  // namespace
+
+Read<Plan> make_plan(Cube& box, const std::vector<Position>& sources, int32_t generation,
+                     uint64_t parent, const PlanSettings& settings) {
+    Read<Plan> read;
+    Plan& plan = read.value;
+    plan.program = ORV_VERSION;
+    plan.nx = box.nx;
+    plan.ny = box.ny;
+    plan.nz = box.nz;
+    for (int32_t cell = 0; cell < box.celkem_poli; ++cell)
+        if (box.cells[cell] != 0) plan.taken.push_back(cell);
+    plan.generation = generation;
+    plan.parent = parent;
+    plan.sources = sources;
+    plan.units = settings.units;
+    const Clock::time_point started = Clock::now();
+    try {
+        Planner p;
+        p.rng.seed(settings.seed);
+        p.dive_count = std::max(settings.dives, 1);
+        start_walker(p.w, box, p.stats, take_start(box), 2);
+        p.mirror = mirror_symmetric(box, {0, 0, 0}, 0);
+        std::vector<PlanPosition> open;
+        for (const Position& source : sources) {
+            if (source.empty() && generation == 0) {
+                // The whole tree: the first segment is the search's first call.
+                ++p.stats.calls;
+                const Frame first = first_frame(box);
+                const Laid how = lay(p.w, first);
+                if (how == Laid::full) plan.fillings.push_back(filling_here(p.w, first, false));
+                if (how != Laid::blocked) unlay(p.w, first);
+                if (how != Laid::open) continue;
+            }
+            if (!lay_position(p.w, source, p.mirror)) {
+                read.failure = Failure{2, "pozice " + position_text(source) +
+                                              " není otevřená pozice tohoto kvádru"};
+                return read;
+            }
+            open.push_back({source, 0, estimate_here(p)});
+            unwind(p.w, 0);
+        }
+        // Invariant: `open` and the fillings cover the sources exactly, less the nodes split,
+        // and `total` is the sum of the estimates in `open`.
+        double total = 0;
+        for (const PlanPosition& o : open)
+            total += o.estimate;
+        const int64_t most = settings.most_positions > 0
+                                 ? settings.most_positions
+                                 : 16 * std::max<int64_t>(settings.units, 1);
+        auto smaller = [&](std::size_t a, std::size_t b) {
+            return open[a].estimate < open[b].estimate;
+        };
+        std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(smaller)> largest(
+            smaller);
+        for (std::size_t i = 0; i < open.size(); ++i)
+            largest.push(i);
+        std::vector<bool> split(open.size(), false);
+        std::vector<PlanPosition> children;
+        int64_t kept = static_cast<int64_t>(open.size());
+        while (!largest.empty() && kept < most) {
+            const std::size_t i = largest.top();
+            const double target = settings.share * total / static_cast<double>(settings.units);
+            if (open[i].estimate <= target) break;
+            if (std::chrono::duration<double>(Clock::now() - started).count() > settings.seconds)
+                break;
+            largest.pop();
+            lay_position(p.w, open[i].path, p.mirror);  // open: it was estimated laid
+            children.clear();
+            split_here(p, open[i].path, plan, children);
+            unwind(p.w, 0);
+            split[i] = true;
+            split.resize(open.size() + children.size(), false);
+            total -= open[i].estimate;
+            --kept;
+            for (PlanPosition& child : children) {
+                total += child.estimate;
+                open.push_back(std::move(child));
+                largest.push(open.size() - 1);
+                ++kept;
+            }
+        }
+        for (std::size_t i = 0; i < open.size(); ++i)
+            if (!split[i]) plan.positions.push_back(std::move(open[i]));
+        std::sort(plan.positions.begin(), plan.positions.end(),
+                  [](const PlanPosition& a, const PlanPosition& b) { return a.path < b.path; });
+        std::sort(
+            plan.fillings.begin(), plan.fillings.end(),
+            [](const PositionFilling& a, const PositionFilling& b) { return a.path < b.path; });
+        deal(plan.positions, settings.units);
+        plan.top_calls = p.stats.calls;
+        plan.estimate = total;
+    } catch (const std::bad_alloc&) {
+        read.failure = memory_failure();
+    }
+    return read;
+}
+
+std::string format_plan(Plan& plan) {
+    std::string text(plan_magic);
+    text += "program " + plan.program + "\n";
+    text += "box " + std::to_string(plan.nx) + "x" + std::to_string(plan.ny) + "x" +
+            std::to_string(plan.nz) + "\n";
+    text += "taken-cells";
+    append_numbers(text, plan.taken);
+    text += "generation " + std::to_string(plan.generation) + "\n";
+    text += "parent " + hex(plan.parent) + "\n";
+    text += "sources " + std::to_string(plan.sources.size()) + "\n";
+    for (const Position& s : plan.sources)
+        append_path(text, "source", s);
+    text += "units " + std::to_string(plan.units) + "\n";
+    text += "top-calls " + std::to_string(plan.top_calls) + "\n";
+    text += "estimate " + std::to_string(std::llround(std::min(plan.estimate, 1e18))) + "\n";
+    append_fillings(text, plan.fillings);
+    text += "positions " + std::to_string(plan.positions.size()) + "\n";
+    for (const PlanPosition& p : plan.positions) {
+        text += "position " + std::to_string(p.unit) + " " +
+                std::to_string(std::llround(std::min(p.estimate, 1e18))) + "\n";
+        append_path(text, "path", p.path);
+    }
+    plan.id = fnv1a(text);
+    append_checksum(text);
+    return text;
+}
+
+Read<Plan> parse_plan(std::string_view text, const std::string& name) {
+    Read<Plan> read;
+    Plan& plan = read.value;
+    FieldReader r{text, "plán", name, 0, std::nullopt};
+    auto failed = [&] {
+        read.failure = r.failure;
+        return read;
+    };
+    if (!checksum_holds(text)) {
+        read.failure = Failure{2, "plán „" + name +
+                                      "“ je poškozený nebo neúplný: kontrolní součet nesouhlasí"};
+        return read;
+    }
+    std::string_view v;
+    if (!r.field("vevuvedu-plan", v)) return failed();
+    if (v != std::to_string(plan_format)) {
+        r.fail("jiná verze formátu (" + std::string(v) + ")");
+        return failed();
+    }
+    if (!r.field("program", v)) return failed();
+    plan.program = std::string(v);
+    if (!r.box_field(plan.nx, plan.ny, plan.nz)) return failed();
+    const int32_t cells = plan.nx * plan.ny * plan.nz;
+    int64_t n = 0;
+    if (!r.numbers_field("taken-cells", -1, plan.taken, cells)) return failed();
+    for (std::size_t i = 0; i < plan.taken.size(); ++i)
+        if (plan.taken[i] < 0 || plan.taken[i] >= cells ||
+            (i > 0 && plan.taken[i] <= plan.taken[i - 1])) {
+            r.fail("chybné obsazené pole");
+            return failed();
+        }
+    if (!r.number_field("generation", 0, std::numeric_limits<int32_t>::max(), n)) return failed();
+    plan.generation = static_cast<int32_t>(n);
+    if (!r.hex_field("parent", plan.parent)) return failed();
+    if (!r.number_field("sources", 0, std::numeric_limits<int64_t>::max(), n)) return failed();
+    for (int64_t i = 0; i < n; ++i) {
+        Position s;
+        if (!read_path(r, "source", cells, s)) return failed();
+        plan.sources.push_back(std::move(s));
+    }
+    if (!disjoint_in_walk_order(plan.sources,
+                                [](const Position& p) -> const Position& { return p; })) {
+        r.fail("zdrojové pozice se překrývají nebo nejsou seřazeny");
+        return failed();
+    }
+    if ((plan.generation == 0) != (plan.parent == 0) ||
+        (plan.generation == 0 && plan.sources != std::vector<Position>{Position{}})) {
+        r.fail("generace, předchozí plán a zdroje si odporují");
+        return failed();
+    }
+    if (!r.number_field("units", 1, 1000000000, plan.units)) return failed();
+    uint64_t estimate = 0;
+    if (!r.unsigned_field("top-calls", plan.top_calls) || !r.unsigned_field("estimate", estimate) ||
+        !read_fillings(r, cells, plan.sources, plan.fillings))
+        return failed();
+    plan.estimate = static_cast<double>(estimate);
+    if (!r.number_field("positions", 0, std::numeric_limits<int64_t>::max(), n)) return failed();
+    for (int64_t i = 0; i < n; ++i) {
+        PlanPosition p;
+        if (!r.field("position", v)) return failed();
+        const std::size_t blank = v.find(' ');
+        int64_t unit = 0, guess = 0;
+        if (blank == std::string_view::npos ||
+            !r.number(v.substr(0, blank), 0, plan.units - 1, unit, "position") ||
+            !r.number(v.substr(blank + 1), 0, std::numeric_limits<int64_t>::max(), guess,
+                      "position") ||
+            !read_path(r, "path", cells, p.path))
+            return failed();
+        p.unit = unit;
+        p.estimate = static_cast<double>(guess);
+        if (!lies_below_one(p.path, plan.sources)) {
+            r.fail("pozice " + position_text(p.path) + " neleží pod žádnou zdrojovou pozicí");
+            return failed();
+        }
+        plan.positions.push_back(std::move(p));
+    }
+    if (!disjoint_in_walk_order(plan.positions,
+                                [](const PlanPosition& p) -> const Position& { return p.path; })) {
+        r.fail("pozice se překrývají nebo nejsou seřazeny");
+        return failed();
+    }
+    std::vector<Position> paths;
+    for (const PlanPosition& p : plan.positions)
+        paths.push_back(p.path);
+    for (const PositionFilling& f : plan.fillings)
+        if (lies_below_one(f.path, paths)) {
+            r.fail("vyplnění plánu leží pod jeho pozicí");
+            return failed();
+        }
+    if (!r.end()) return failed();
+    plan.id = fnv1a(text.substr(0, text.size() - 26));
+    return read;
+}
+
+Read<Plan> load_plan(const std::string& path) {
+    std::string text;
+    if (!read_file(path, text))
+        return {Plan{}, failure_of(2, "plán „" + path + "“ nejde přečíst", errno, "chyba čtení")};
+    return parse_plan(text, path);
+}
+
+std::optional<Failure> plan_box(const Plan& plan, Cube& box) {
+    if (!make_cube(box, plan.nx, plan.ny, plan.nz))
+        return Failure{3, "na kvádr " + std::to_string(plan.nx) + "x" + std::to_string(plan.ny) +
+                              "x" + std::to_string(plan.nz) + " nestačí paměť"};
+    for (int32_t cell : plan.taken)
+        box.cells[cell] = taken_cell;
+    return std::nullopt;
+}
+
+std::vector<const PlanPosition*> positions_of(const Plan& plan, int64_t unit) {
+    std::vector<const PlanPosition*> mine;
+    for (const PlanPosition& p : plan.positions)
+        if (p.unit == unit) mine.push_back(&p);
+    return mine;
+}
