@@ -209,9 +209,13 @@ Ending run_make_plan(const Request& request) {
         if (read.failure) return {0, read.failure};
         const Generation& last = read.value.back();
         sources = remainders_of(last);
-        if (sources.empty())
-            return {0, Failure{2, "díly generace " + std::to_string(last.plan.generation) +
-                                      " nenechaly nic neprohledaného: výsledek dá --merge"}};
+        if (sources.empty()) {
+            // Not a failure: the run is done, and no plan is written.
+            std::printf("Díly generace %d nenechaly nic neprohledaného, další plán není třeba;"
+                        " výsledek dá --merge.\n",
+                        last.plan.generation);
+            return {0, std::nullopt};
+        }
         if (std::optional<Failure> failure = plan_box(last.plan, box)) return {0, failure};
         generation = last.plan.generation + 1;
         parent = last.plan.id;
