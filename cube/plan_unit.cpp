@@ -21,7 +21,7 @@ std::string format_plan_unit(const PlanUnitFile& u) {
     text += "positions " + std::to_string(u.positions) + "\n";
     text += "next-position " + std::to_string(u.next_position) + "\n";
     append_path(text, "place", u.place);
-    text += "spent-ms " + std::to_string(u.spent_ms) + "\n";
+    if (!u.complete) text += "spent-ms " + std::to_string(u.spent_ms) + "\n";
     text += "calls " + std::to_string(u.calls) + "\n";
     append_fillings(text, u.fillings);
     text += "remainders " + std::to_string(u.remainders.size()) + "\n";
@@ -92,8 +92,8 @@ Read<PlanUnitFile> parse_plan_unit(std::string_view text, const std::string& nam
     if (!r.number_field("positions", count, count, u.positions) ||
         !r.number_field("next-position", u.complete ? count : 0, count, u.next_position) ||
         !r.numbers_field("place", -1, u.place, cells) ||
-        !r.unsigned_field("spent-ms", u.spent_ms) || !r.unsigned_field("calls", u.calls) ||
-        !read_fillings(r, cells, mine, u.fillings) ||
+        (!u.complete && !r.unsigned_field("spent-ms", u.spent_ms)) ||
+        !r.unsigned_field("calls", u.calls) || !read_fillings(r, cells, mine, u.fillings) ||
         !r.number_field("remainders", 0, std::numeric_limits<int64_t>::max(), n))
         return failed();
     for (int64_t i = 0; i < n; ++i) {
@@ -270,13 +270,14 @@ void spill(UnitRun& run, std::size_t base) {
 std::optional<Failure> search_positions(UnitRun& run) {
     PlanUnitFile& s = run.state;
     Walker& w = run.w;
-    for (; s.next_position < s.positions; ++s.next_position, s.place.clear()) {
+    for (; s.next_position < s.positions; ++s.next_position) {
         const Position& path = run.mine[static_cast<std::size_t>(s.next_position)]->path;
         const bool laid = s.place.empty() ? lay_position(w, path, run.mirror)
                                           : lay_place(w, path, s.place, run.mirror);
         if (!laid)
             return Failure{2, "pozici " + position_text(path) + " dílu " + unit_text(run) +
                                   " nejde položit: plán nebo kontrolní bod nepatří k sobě"};
+        s.place.clear();  // laid: the walk holds it now
         const std::size_t base = path.size();
         Searcher searcher{run, base};
         walk(w, base, run.mirror, 0, searcher);
@@ -360,7 +361,6 @@ std::optional<Failure> run_plan_unit(const Plan& plan, const PlanJob& job) {
                                            "), stav uložen v „" + run.checkpoint_path +
                                            "“; týž příkaz bude pokračovat"};
     run.state.complete = true;
-    run.state.spent_ms = spent_ms(run);
     if (std::optional<Failure> f = write_atomically(job.out, format_plan_unit(run.state))) return f;
     std::remove(run.checkpoint_path.c_str());
     return std::nullopt;

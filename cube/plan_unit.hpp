@@ -4,7 +4,8 @@
 // continuations not yet tried at every level of the walk where it stands, and the positions it
 // did not reach. Stopped otherwise (a time limit, a signal), it writes a checkpoint with the
 // walk's exact place, and the same command continues from there: the result is byte for byte
-// that of a run never stopped (with a budget in calls; one in seconds depends on the clock).
+// that of a run never stopped (with a budget in calls, or none; one in seconds depends on the
+// clock).
 //
 // The file of a unit, its result or its checkpoint (fields.hpp):
 //   vevuvedu-plan-unit 1
@@ -16,7 +17,8 @@
 //   positions P             the positions the plan deals to this unit
 //   next-position I         the first not yet searched to its end (complete: P)
 //   place N N ...           a checkpoint's place in position I (empty: not begun)
-//   spent-ms S              milliseconds searched so far, for the budget
+//   spent-ms S              a checkpoint's milliseconds searched so far, for the budget
+//                           (not in a result, which depends on nothing but the calls)
 //   calls C                 the calls made below the positions
 //   fillings F              found below them, in walk order (see position.hpp)
 //   remainders R            the positions left unsearched, in walk order; then R times
