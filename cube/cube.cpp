@@ -226,9 +226,17 @@ Ending run_make_plan(const Request& request) {
     if (plan.failure) return {0, plan.failure};
     if (std::optional<Failure> f = write_atomically(request.out, format_plan(plan.value)))
         return {0, f};
-    std::printf("Plán generace %d: %zu pozic pro %lld dílů, odhad %.3g volání.\n", generation,
-                plan.value.positions.size(), static_cast<long long>(request.units),
-                plan.value.estimate);
+    // The estimates of the units: the least and the largest against their mean.
+    std::vector<double> units(static_cast<std::size_t>(request.units), 0);
+    for (const PlanPosition& p : plan.value.positions)
+        units[static_cast<std::size_t>(p.unit)] += p.estimate;
+    const auto [least, largest] = std::minmax_element(units.begin(), units.end());
+    const double mean = plan.value.estimate / static_cast<double>(request.units);
+    std::printf("Plán generace %d: %zu pozic pro %lld dílů, odhad %.3g volání, díl od %.2f"
+                " do %.2f průměru; %llu ns na volání.\n",
+                generation, plan.value.positions.size(), static_cast<long long>(request.units),
+                plan.value.estimate, mean > 0 ? *least / mean : 1, mean > 0 ? *largest / mean : 1,
+                static_cast<unsigned long long>(plan.value.ns_per_call));
     return {0, std::nullopt};
 }
 

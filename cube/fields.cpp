@@ -31,6 +31,14 @@ void append_numbers(std::string& text, const std::vector<int32_t>& numbers) {
     text += '\n';
 }
 
+void append_numbers(std::string& text, const std::vector<uint64_t>& numbers) {
+    for (uint64_t v : numbers) {
+        text += ' ';
+        text += std::to_string(v);
+    }
+    text += '\n';
+}
+
 void append_checksum(std::string& text) { text += "checksum " + hex(fnv1a(text)) + "\n"; }
 
 bool checksum_holds(std::string_view text) {
@@ -142,6 +150,26 @@ bool FieldReader::numbers_field(const char* key, int64_t count, std::vector<int3
     }
     if (count >= 0 && static_cast<int64_t>(out.size()) != count)
         return fail(std::string("nesedí počet čísel: ") + key);
+    return true;
+}
+
+bool FieldReader::counts_field(const char* key, int64_t most, std::vector<uint64_t>& out) {
+    std::string_view v;
+    if (!field(key, v, true)) return false;
+    out.clear();
+    for (std::size_t at = 0; !v.empty();) {
+        if (static_cast<int64_t>(out.size()) >= most)
+            return fail(std::string("příliš mnoho čísel: ") + key);
+        const std::size_t end = v.find(' ', at);
+        const Number<uint64_t> c =
+            exact_count(v.substr(at, end == std::string_view::npos ? end : end - at));
+        if (c.fault == NumberFault::malformed) return fail(std::string("chybné číslo: ") + key);
+        if (c.fault == NumberFault::out_of_range)
+            return fail(std::string("číslo mimo rozsah: ") + key);
+        out.push_back(c.value);
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@ std::string hex(uint64_t value);
 
 // Appends " V V V" and a line feed.
 void append_numbers(std::string& text, const std::vector<int32_t>& numbers);
+void append_numbers(std::string& text, const std::vector<uint64_t>& numbers);
 
 // Appends "checksum HEX", the hash of everything before it, and a line feed.
 void append_checksum(std::string& text);
@@ -52,6 +53,8 @@ struct FieldReader {
     // most `most` of them.
     bool numbers_field(const char* key, int64_t count, std::vector<int32_t>& out,
                        int64_t most = INT64_MAX);
+    // A list of counts of the full 64 bits, each after one blank, at most `most` of them.
+    bool counts_field(const char* key, int64_t most, std::vector<uint64_t>& out);
     // "box AxBxC": edges from 1 whose product fits a cell index.
     bool box_field(int32_t& nx, int32_t& ny, int32_t& nz);
     // The checksum line, and nothing after it.

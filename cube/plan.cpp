@@ -32,6 +32,37 @@ struct Planner {
     int dive_count = 8;
 };
 
+// A walk that counts its calls and stops at a time.
+struct Timed {
+    Clock::time_point until;
+    void filling(const Frame&) {}
+    void mirror_half() {}
+    bool split(const Frame&) { return false; }
+    bool tick() { return Clock::now() >= until; }
+};
+
+// The nanoseconds a call of the search takes here: `seconds_each` of search below each of four
+// positions spread over the plan (0 for a plan of none, or of no calls).
+uint64_t measure_call(Planner& p, const std::vector<PlanPosition>& positions, double seconds_each) {
+    SearchStats counted;
+    p.w.stats = &counted;
+    double seconds = 0;
+    for (int i = 0; i < 4 && !positions.empty(); ++i) {
+        const Position& path = positions[positions.size() * static_cast<std::size_t>(i) / 4].path;
+        lay_position(p.w, path, p.mirror);
+        const Clock::time_point start = Clock::now();
+        Timed timed{start + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(seconds_each))};
+        walk(p.w, path.size(), p.mirror, 0, timed);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        unwind(p.w, 0);
+    }
+    p.w.stats = &p.stats;
+    if (counted.calls == 0) return 0;
+    return static_cast<uint64_t>(
+        std::llround(std::max(1.0, seconds * 1e9 / static_cast<double>(counted.calls))));
+}
+
 // The mean of the dives below the position laid now.
 double estimate_here(Planner& p) {
     p.w.stats = &p.dives;
@@ -150,10 +181,13 @@ Read<Plan> make_plan(Cube& box, const std::vector<Position>& sources, int32_t ge
         std::vector<bool> split(open.size(), false);
         std::vector<PlanPosition> children;
         int64_t kept = static_cast<int64_t>(open.size());
-        while (!largest.empty() && kept < most) {
+        // Past `most` positions, only those above one unit's even share are split, up to four
+        // times as many positions: a heavy position left whole would make its unit heavy.
+        while (!largest.empty() && kept < 4 * most) {
             const std::size_t i = largest.top();
-            const double target = settings.share * total / static_cast<double>(settings.units);
-            if (open[i].estimate <= target) break;
+            const double even = total / static_cast<double>(settings.units);
+            if (open[i].estimate <= settings.share * even) break;
+            if (kept >= most && open[i].estimate <= even) break;
             if (std::chrono::duration<double>(Clock::now() - started).count() > settings.seconds)
                 break;
             largest.pop();
@@ -181,6 +215,7 @@ Read<Plan> make_plan(Cube& box, const std::vector<Position>& sources, int32_t ge
             [](const PositionFilling& a, const PositionFilling& b) { return a.path < b.path; });
         deal(plan.positions, settings.units);
         plan.top_calls = p.stats.calls;
+        plan.ns_per_call = measure_call(p, plan.positions, settings.measure_seconds / 4);
         plan.estimate = total;
     } catch (const std::bad_alloc&) {
         read.failure = memory_failure();
@@ -203,6 +238,7 @@ std::string format_plan(Plan& plan) {
     text += "units " + std::to_string(plan.units) + "\n";
     text += "top-calls " + std::to_string(plan.top_calls) + "\n";
     text += "estimate " + std::to_string(std::llround(std::min(plan.estimate, 1e18))) + "\n";
+    text += "ns-per-call " + std::to_string(plan.ns_per_call) + "\n";
     append_fillings(text, plan.fillings);
     text += "positions " + std::to_string(plan.positions.size()) + "\n";
     for (const PlanPosition& p : plan.positions) {
@@ -267,10 +303,12 @@ Read<Plan> parse_plan(std::string_view text, const std::string& name) {
     }
     if (!r.number_field("units", 1, 1000000000, plan.units)) return failed();
     uint64_t estimate = 0;
-    if (!r.unsigned_field("top-calls", plan.top_calls) || !r.unsigned_field("estimate", estimate) ||
-        !read_fillings(r, cells, plan.sources, plan.fillings))
+    if (!r.unsigned_field("top-calls", plan.top_calls) || !r.unsigned_field("estimate", estimate))
         return failed();
     plan.estimate = static_cast<double>(estimate);
+    if (!r.unsigned_field("ns-per-call", plan.ns_per_call) ||
+        !read_fillings(r, cells, plan.sources, plan.fillings))
+        return failed();
     if (!r.number_field("positions", 0, std::numeric_limits<int64_t>::max(), n)) return failed();
     for (int64_t i = 0; i < n; ++i) {
         PlanPosition p;

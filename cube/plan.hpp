@@ -22,6 +22,9 @@
 //   units M
 //   top-calls C                    the calls made splitting (the first segment's in G = 0)
 //   estimate E                     the estimated calls of all positions, rounded
+//   ns-per-call R                  the nanoseconds a call of the search took on the machine that
+//                                  made the plan, searching a little below a few positions (0:
+//                                  none to search)
 //   fillings F                     found while splitting; then F times:
 //     filling T T ...                its path
 //     cells V V ...                  its cells, as `dump` orders them
@@ -59,19 +62,22 @@ struct Plan {
     int64_t units = 1;
     uint64_t top_calls = 0;
     double estimate = 0;
+    uint64_t ns_per_call = 0;
     std::vector<PositionFilling> fillings;  // in walk order
     std::vector<PlanPosition> positions;    // in walk order
     uint64_t id = 0;                        // its checksum, set when written or read
 };
 
 // How a plan is made: the target is a position's share of one unit's even share of the
-// estimates; splitting also ends after `seconds` or at `most_positions` positions.
+// estimates; splitting also ends after `seconds`, and at `most_positions` positions for those
+// below one unit's even share (at four times as many for all).
 struct PlanSettings {
     int64_t units = 1;
     int dives = 8;
     double share = 0.25;
     double seconds = 600;
     int64_t most_positions = 0;  // 0: 16 a unit
+    double measure_seconds = 1;  // of search, for the cost of a call
     uint32_t seed = 20261211;
 };
 

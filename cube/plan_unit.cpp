@@ -23,6 +23,8 @@ std::string format_plan_unit(const PlanUnitFile& u) {
     append_path(text, "place", u.place);
     if (!u.complete) text += "spent-ms " + std::to_string(u.spent_ms) + "\n";
     text += "calls " + std::to_string(u.calls) + "\n";
+    text += "searched";
+    append_numbers(text, u.searched);
     append_fillings(text, u.fillings);
     text += "remainders " + std::to_string(u.remainders.size()) + "\n";
     for (const Position& p : u.remainders)
@@ -93,7 +95,9 @@ Read<PlanUnitFile> parse_plan_unit(std::string_view text, const std::string& nam
         !r.number_field("next-position", u.complete ? count : 0, count, u.next_position) ||
         !r.numbers_field("place", -1, u.place, cells) ||
         (!u.complete && !r.unsigned_field("spent-ms", u.spent_ms)) ||
-        !r.unsigned_field("calls", u.calls) || !read_fillings(r, cells, mine, u.fillings) ||
+        !r.unsigned_field("calls", u.calls) ||
+        !r.counts_field("searched", u.next_position, u.searched) ||
+        !read_fillings(r, cells, mine, u.fillings) ||
         !r.number_field("remainders", 0, std::numeric_limits<int64_t>::max(), n))
         return failed();
     for (int64_t i = 0; i < n; ++i) {
@@ -111,8 +115,13 @@ Read<PlanUnitFile> parse_plan_unit(std::string_view text, const std::string& nam
         return failed();
     }
     if (!r.end()) return failed();
+    uint64_t searched = 0;
+    for (uint64_t c : u.searched)
+        if (__builtin_add_overflow(searched, c, &searched)) searched = UINT64_MAX;
     if ((u.complete && !u.place.empty()) || (!u.complete && !u.remainders.empty()) ||
-        (u.next_position == count && !u.place.empty())) {
+        (u.next_position == count && !u.place.empty()) || searched > u.calls ||
+        (!u.complete && static_cast<int64_t>(u.searched.size()) != u.next_position) ||
+        (u.remainders.empty() && static_cast<int64_t>(u.searched.size()) != u.next_position)) {
         read.failure = Failure{2, "soubor dílu „" + name + "“: údaje o postupu si odporují"};
         return read;
     }
@@ -266,6 +275,14 @@ void spill(UnitRun& run, std::size_t base) {
     }
 }
 
+// Adds the position after those searched to their end, the calls now `calls`.
+void note_searched(PlanUnitFile& s, uint64_t calls) {
+    uint64_t before = 0;
+    for (uint64_t c : s.searched)
+        before += c;
+    s.searched.push_back(calls - before);
+}
+
 // Searches the positions from the state's next one; the stop that ended it, if any.
 std::optional<Failure> search_positions(UnitRun& run) {
     PlanUnitFile& s = run.state;
@@ -290,14 +307,17 @@ std::optional<Failure> search_positions(UnitRun& run) {
         if (run.stop == Stop::budget) {
             --w.stack.back().next;  // the tick's trial and call are given back
             --run.stats.calls;
+            const std::size_t left = s.remainders.size();
             spill(run, base);
             unwind(w, 0);
+            if (s.remainders.size() == left) note_searched(s, run.stats.calls);  // nothing left
             for (int64_t i = s.next_position + 1; i < s.positions; ++i)
                 s.remainders.push_back(run.mine[static_cast<std::size_t>(i)]->path);
             s.next_position = s.positions;
             break;
         }
         unwind(w, 0);
+        note_searched(s, run.stats.calls);
     }
     s.calls = run.stats.calls;
     return std::nullopt;

@@ -20,6 +20,8 @@
 //   spent-ms S              a checkpoint's milliseconds searched so far, for the budget
 //                           (not in a result, which depends on nothing but the calls)
 //   calls C                 the calls made below the positions
+//   searched C C ...        the calls below each position searched to its end, from the
+//                           first (all but those a budget stopped in or before)
 //   fillings F              found below them, in walk order (see position.hpp)
 //   remainders R            the positions left unsearched, in walk order; then R times
 //     remainder T T ...
@@ -51,6 +53,7 @@ struct PlanUnitFile {
     std::vector<int32_t> place;
     uint64_t spent_ms = 0;
     uint64_t calls = 0;
+    std::vector<uint64_t> searched;
     std::vector<PositionFilling> fillings;
     std::vector<Position> remainders;
 };

@@ -24,6 +24,7 @@ PlanSettings settings_for(int64_t units) {
     PlanSettings s;
     s.units = units;
     s.dives = 4;
+    s.measure_seconds = 0.01;
     return s;
 }
 
