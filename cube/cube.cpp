@@ -11,6 +11,7 @@
 #include "merge.hpp"
 #include "number.hpp"
 #include "plan.hpp"
+#include "plan_status.hpp"
 #include "plan_unit.hpp"
 #include "progress.hpp"
 #include "search.hpp"
@@ -298,6 +299,12 @@ Ending run_verify(const Request& request) {
 
 // Where the units in a folder stand.
 Ending run_status(const Request& request) {
+    if (holds_planned_run(request.inputs[0])) {
+        const Read<PlannedStatus> read = read_planned_status(request.inputs[0]);
+        if (read.failure) return {0, read.failure};
+        std::fputs(format_planned_status(read.value).c_str(), stdout);
+        return {0, std::nullopt};
+    }
     const Read<RunStatus> read = read_run_status(request.inputs[0]);
     if (read.failure) return {0, read.failure};
     std::fputs(format_status(read.value).c_str(), stdout);

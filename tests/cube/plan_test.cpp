@@ -6,6 +6,7 @@
 #include "fields.hpp"
 #include "files.hpp"
 #include "plan.hpp"
+#include "plan_status.hpp"
 #include "plan_unit.hpp"
 #include "unit.hpp"
 
@@ -304,6 +305,58 @@ TEST(PlannedRuns, PositionsThatAreNotOpenAndFilesOfAnotherPlanAreRefused) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->status, 2);
     EXPECT_NE(f->reason.find("patří k jinému plánu"), std::string::npos) << f->reason;
+}
+
+}  // namespace
+
+namespace {
+
+// The status of a planned run counts every generation's units from their files, and its calls
+// add up to the whole search's once it is done.
+TEST(PlannedRuns, TheStatusCountsEveryGenerationsUnitsAndCalls) {
+    Folder run;
+    const Cube k = box(4, 5, 6);
+    Cube single = copy_of(k);
+    const KeptSearch plain = search_kept(single);
+    const int32_t generations = run_generations(k, 3, 2000, run.path);
+    ASSERT_GE(generations, 2);
+    Read<PlannedStatus> read = read_planned_status(run.path.string());
+    ASSERT_FALSE(read.failure) << read.failure->reason;
+    ASSERT_EQ(read.value.generations.size(), static_cast<std::size_t>(generations));
+    uint64_t calls = 0;
+    for (const GenerationStatus& g : read.value.generations) {
+        EXPECT_EQ(g.complete.size(), 3u);
+        calls += g.calls;
+    }
+    EXPECT_EQ(calls, plain.stats.calls);
+    EXPECT_EQ(read.value.generations.back().remainders, 0);
+    if (read.value.known) EXPECT_EQ(read.value.calls_high, 0);  // nothing is left
+
+    // Unit 1 of the last generation stopped at a checkpoint, unit 2 not begun.
+    const fs::path last = generation_folder(run.path, generations - 1);
+    const Read<Plan> plan = load_plan((last / "plan.vvp").string());
+    ASSERT_FALSE(plan.failure);
+    fs::remove(last / "unit-1.vvr");
+    fs::remove(last / "unit-2.vvr");
+    PlanJob job;
+    job.shard = 1;
+    job.out = (last / "unit-1.vvr").string();
+    job.stop_after_calls = 1;
+    const std::optional<Failure> stopped = run_plan_unit(plan.value, job);
+    read = read_planned_status(run.path.string());
+    ASSERT_FALSE(read.failure) << read.failure->reason;
+    const GenerationStatus& g = read.value.generations.back();
+    EXPECT_EQ(g.complete, std::vector<int64_t>{0});
+    EXPECT_EQ(g.stopped, std::vector<int64_t>(stopped ? 1 : 0, 1));
+    EXPECT_EQ(g.untouched, stopped ? 1 : 2);
+    const std::string text = format_planned_status(read.value);
+    EXPECT_NE(text.find("nezačaté-díly 2\n"), std::string::npos) << text;
+
+    // A file of no plan there is refused, named.
+    fs::copy_file(generation_folder(run.path, 0) / "unit-0.vvr", last / "stray.vvr");
+    read = read_planned_status(run.path.string());
+    ASSERT_TRUE(read.failure);
+    EXPECT_NE(read.failure->reason.find("stray.vvr"), std::string::npos) << read.failure->reason;
 }
 
 }  // namespace
