@@ -223,6 +223,18 @@ Read<Plan> make_plan(Cube& box, const std::vector<Position>& sources, int32_t ge
     return read;
 }
 
+namespace {
+
+// Estimates are written as whole numbers of calls, at most 2^53, which a double holds exactly:
+// a plan read back writes the same text.
+constexpr int64_t most_estimate = int64_t{1} << 53;
+
+int64_t estimate_count(double estimate) {
+    return std::llround(std::clamp(estimate, 0.0, static_cast<double>(most_estimate)));
+}
+
+}  // namespace
+
 std::string format_plan(Plan& plan) {
     std::string text(plan_magic);
     text += "program " + plan.program + "\n";
@@ -237,13 +249,13 @@ std::string format_plan(Plan& plan) {
         append_path(text, "source", s);
     text += "units " + std::to_string(plan.units) + "\n";
     text += "top-calls " + std::to_string(plan.top_calls) + "\n";
-    text += "estimate " + std::to_string(std::llround(std::min(plan.estimate, 1e18))) + "\n";
+    text += "estimate " + std::to_string(estimate_count(plan.estimate)) + "\n";
     text += "ns-per-call " + std::to_string(plan.ns_per_call) + "\n";
     append_fillings(text, plan.fillings);
     text += "positions " + std::to_string(plan.positions.size()) + "\n";
     for (const PlanPosition& p : plan.positions) {
         text += "position " + std::to_string(p.unit) + " " +
-                std::to_string(std::llround(std::min(p.estimate, 1e18))) + "\n";
+                std::to_string(estimate_count(p.estimate)) + "\n";
         append_path(text, "path", p.path);
     }
     plan.id = fnv1a(text);
@@ -302,8 +314,9 @@ Read<Plan> parse_plan(std::string_view text, const std::string& name) {
         return failed();
     }
     if (!r.number_field("units", 1, 1000000000, plan.units)) return failed();
-    uint64_t estimate = 0;
-    if (!r.unsigned_field("top-calls", plan.top_calls) || !r.unsigned_field("estimate", estimate))
+    int64_t estimate = 0;
+    if (!r.unsigned_field("top-calls", plan.top_calls) ||
+        !r.number_field("estimate", 0, most_estimate, estimate))
         return failed();
     plan.estimate = static_cast<double>(estimate);
     if (!r.unsigned_field("ns-per-call", plan.ns_per_call) ||
@@ -315,10 +328,9 @@ Read<Plan> parse_plan(std::string_view text, const std::string& name) {
         if (!r.field("position", v)) return failed();
         const std::size_t blank = v.find(' ');
         int64_t unit = 0, guess = 0;
-        if (blank == std::string_view::npos ||
+        if ((blank == std::string_view::npos && !r.fail("chybná pozice")) ||
             !r.number(v.substr(0, blank), 0, plan.units - 1, unit, "position") ||
-            !r.number(v.substr(blank + 1), 0, std::numeric_limits<int64_t>::max(), guess,
-                      "position") ||
+            !r.number(v.substr(blank + 1), 0, most_estimate, guess, "position") ||
             !read_path(r, "path", cells, p.path))
             return failed();
         p.unit = unit;

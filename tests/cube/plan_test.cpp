@@ -360,3 +360,26 @@ TEST(PlannedRuns, TheStatusCountsEveryGenerationsUnitsAndCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line that lacks a part is refused, not read as the end of the list it is in (found by the
+// fuzzer: "position 0066" once ended a plan's positions early, and the plan was accepted).
+TEST(PlannedRuns, AFileWithALineMissingAPartIsRefused) {
+    Cube b = box(5, 5, 5);
+    Read<Plan> plan = make_plan(b, {Position{}}, 0, 0, settings_for(3));
+    ASSERT_FALSE(plan.failure);
+    std::string text = format_plan(plan.value);
+    const std::size_t at = text.find("\nposition 0 ");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at + 11, 1);
+    text.erase(text.rfind("checksum "));
+    append_checksum(text);
+    const Read<Plan> read = parse_plan(text, "plan.vvp");
+    ASSERT_TRUE(read.failure);
+    EXPECT_EQ(read.failure->status, 2);
+    EXPECT_NE(read.failure->reason.find("chybná pozice"), std::string::npos)
+        << read.failure->reason;
+}
+
+}  // namespace
