@@ -15,8 +15,8 @@ namespace {
 
 std::string quoted(const std::string& text) { return "„" + text + "“"; }
 
-// The files the inputs name: a folder stands for its plans and results, in the order of their
-// names.
+// The files the inputs name: a folder stands for its plans and results and those of the folders
+// in it, in the order of their names.
 std::optional<Failure> expand(const std::vector<std::string>& inputs,
                               std::vector<std::string>& files) {
     for (const std::string& input : inputs) {
@@ -27,11 +27,12 @@ std::optional<Failure> expand(const std::vector<std::string>& inputs,
             files.push_back(input);
             continue;
         }
-        for (const char* ending : {".vvp", ".vvr"}) {
-            const Read<std::vector<std::string>> found = files_ending_in(input, ending);
-            if (found.failure) return found.failure;
-            files.insert(files.end(), found.value.begin(), found.value.end());
-        }
+        for (const std::string& folder : folder_and_inner(input))
+            for (const char* ending : {".vvp", ".vvr"}) {
+                const Read<std::vector<std::string>> found = files_ending_in(folder, ending);
+                if (found.failure) return found.failure;
+                files.insert(files.end(), found.value.begin(), found.value.end());
+            }
     }
     return std::nullopt;
 }

@@ -21,7 +21,8 @@ struct Generation {
     std::vector<std::string> names;
 };
 
-// True when the inputs (files, or folders standing for their *.vvp and *.vvr files) hold a plan.
+// True when the inputs (files, or folders standing for their *.vvp and *.vvr files and those of
+// the folders in them) hold a plan.
 bool holds_plan(const std::vector<std::string>& inputs);
 
 // Reads every plan and unit result the inputs name, and checks each plan's results: every unit

@@ -7,6 +7,7 @@
 #include "box.hpp"
 #include "campaign.hpp"
 #include "estimate_left.hpp"
+#include "fields.hpp"
 #include "files.hpp"
 #include "merge.hpp"
 #include "number.hpp"
@@ -284,8 +285,67 @@ Ending run_merge(const Request& request) {
     return {static_cast<int>(message.size()), std::nullopt};
 }
 
-// Two sets of results of one run compared unit by unit.
+// Hashes the text of the fillings as it comes: a whole run's output compared in little memory.
+bool hash_text(std::string_view text, void* hash) {
+    auto& h = *static_cast<uint64_t*>(hash);
+    h = fnv1a(text, h);
+    return true;
+}
+
+// What a whole run gives, from a planned run's folder or the results of a sharded one: its
+// fillings (hashed), their count and the calls.
+struct RunOutcome {
+    uint64_t hash = fnv1a("");
+    BoxSearch merged;
+    std::string what;  // "N generací" or "N dílů"
+};
+
+Read<RunOutcome> outcome_of(const std::string& input) {
+    Read<RunOutcome> read;
+    RunOutcome& o = read.value;
+    const FillingSink sink{hash_text, &o.hash};
+    if (holds_plan({input})) {
+        const Read<std::vector<Generation>> run = read_generations({input});
+        read.failure = run.failure;
+        if (!read.failure) read.failure = check_lineage(run.value);
+        if (read.failure) return read;
+        o.merged = merge_generations(run.value, sink);
+        o.what = std::to_string(run.value.size()) + " generací";
+    } else {
+        const Read<UnitSet> set = read_unit_set({input});
+        read.failure = set.failure;
+        if (read.failure) return read;
+        o.merged = merge_units(set.value, sink);
+        o.what = std::to_string(set.value.units.size()) + " dílů";
+    }
+    read.failure = o.merged.failure;
+    return read;
+}
+
+// Two runs of one search compared by what they give as a whole: the fillings in their order,
+// their count and the calls, whatever the plans, budgets or units that split them.
+Ending verify_outcomes(const Request& request) {
+    const Read<RunOutcome> a = outcome_of(request.inputs[0]);
+    if (a.failure) return {0, a.failure};
+    const Read<RunOutcome> b = outcome_of(request.inputs[1]);
+    if (b.failure) return {0, b.failure};
+    std::string what;
+    if (a.value.hash != b.value.hash) what += ", vyplnění";
+    if (a.value.merged.count != b.value.merged.count) what += ", počet vyplnění";
+    if (a.value.merged.stats.calls != b.value.merged.stats.calls) what += ", volání";
+    if (!what.empty())
+        return {0, Failure{4, "běhy „" + request.inputs[0] + "“ a „" + request.inputs[1] +
+                                  "“ se liší: " + what.substr(2)}};
+    std::printf("Běhy souhlasí: %s a %s, %d vyplnění, %llu volání.\n", a.value.what.c_str(),
+                b.value.what.c_str(), a.value.merged.count,
+                static_cast<unsigned long long>(a.value.merged.stats.calls));
+    return {0, std::nullopt};
+}
+
+// Two sets of results of one run compared unit by unit; a planned run is compared as a whole.
 Ending run_verify(const Request& request) {
+    if (holds_plan({request.inputs[0]}) || holds_plan({request.inputs[1]}))
+        return verify_outcomes(request);
     const Read<UnitSet> a = read_unit_set({request.inputs[0]});
     if (a.failure) return {0, a.failure};
     const Read<UnitSet> b = read_unit_set({request.inputs[1]});

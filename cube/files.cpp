@@ -81,3 +81,28 @@ std::optional<Failure> write_atomically(const std::string& path, std::string_vie
     }
     return std::nullopt;
 }
+
+namespace {
+
+bool is_folder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> folder_and_inner(const std::string& folder) {
+    std::vector<std::string> found{folder};
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return found;
+    std::vector<std::string> inner;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (is_folder(folder + "/" + name)) inner.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    std::sort(inner.begin(), inner.end());
+    found.insert(found.end(), inner.begin(), inner.end());
+    return found;
+}

@@ -16,6 +16,10 @@ bool read_file(const std::string& path, std::string& text);
 // names; a folder that cannot be read is refused (status 2).
 Read<std::vector<std::string>> files_ending_in(const std::string& folder, std::string_view ending);
 
+// `folder` and then the folders in it, in the order of their names: where a planned run keeps
+// a generation a folder.
+std::vector<std::string> folder_and_inner(const std::string& folder);
+
 // Writes `text` to `path` so that the file appears only whole: a temporary file in the same
 // folder, flushed to the disk, renamed over `path`, and the folder flushed. Status 1 on failure.
 std::optional<Failure> write_atomically(const std::string& path, std::string_view text);

@@ -10,9 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <dirent.h>
 #include <map>
-#include <sys/stat.h>
 
 namespace {
 
@@ -20,28 +18,6 @@ namespace {
 constexpr int64_t block_positions = 16;
 // Blocks needed before the work left is claimed.
 constexpr int64_t min_blocks = 4;
-
-bool is_folder(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// `folder` and the folders in it, in the order of their names.
-std::vector<std::string> folders_in(const std::string& folder) {
-    std::vector<std::string> found{folder};
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return found;
-    std::vector<std::string> inner;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (is_folder(folder + "/" + name)) inner.push_back(folder + "/" + name);
-    }
-    closedir(dir);
-    std::sort(inner.begin(), inner.end());
-    found.insert(found.end(), inner.begin(), inner.end());
-    return found;
-}
 
 struct PlanAt {
     Plan plan;
@@ -84,7 +60,7 @@ void add_left(const std::vector<const PlanPosition*>& mine, const PlanUnitFile* 
 }  // namespace
 
 bool holds_planned_run(const std::string& folder) {
-    for (const std::string& f : folders_in(folder)) {
+    for (const std::string& f : folder_and_inner(folder)) {
         const Read<std::vector<std::string>> plans = files_ending_in(f, ".vvp");
         if (!plans.failure && !plans.value.empty()) return true;
     }
@@ -98,7 +74,7 @@ Read<PlannedStatus> read_planned_status(const std::string& folder) {
         return read;
     };
     std::vector<PlanAt> plans;
-    for (const std::string& f : folders_in(folder)) {
+    for (const std::string& f : folder_and_inner(folder)) {
         const Read<std::vector<std::string>> found = files_ending_in(f, ".vvp");
         if (found.failure) {
             read.failure = found.failure;
