@@ -105,6 +105,10 @@ refused "a budget without a plan" --shard 0/3 --out x.vvr --budget 5 5
 refused "a plan without units" --make-plan p.vvp 5
 refused "a plan of nothing" --make-plan p.vvp --units 3
 refused "a plan of a box and --from" --make-plan p.vvp --units 3 5 --from run/gen-0
+refused "no units" --make-plan p.vvp --units 0 5
+refused "units without a plan" --units 3 5
+refused "--from without a plan" --from run
+refused "a plan and --out" --make-plan p.vvp --units 3 --out x.vvr 5
 refused "units not the plan's" --shard 0/4 --plan "$plan" --out x.vvr
 refused "no such plan" --shard 0/3 --plan nowhere.vvp --out x.vvr
 last=$(ls -d run/gen-* | tail -1)
