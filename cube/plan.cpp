@@ -18,6 +18,20 @@
 
 namespace {
 
+// Counts the positions of every unit and lists them unit by unit, each unit's in walk order.
+void index_units(Plan& plan) {
+    plan.first.assign(static_cast<std::size_t>(plan.units) + 1, 0);
+    for (const PlanPosition& p : plan.positions)
+        ++plan.first[static_cast<std::size_t>(p.unit) + 1];
+    for (std::size_t k = 1; k < plan.first.size(); ++k)
+        plan.first[k] += plan.first[k - 1];
+    plan.by_unit.resize(plan.positions.size());
+    std::vector<std::size_t> next(plan.first.begin(), plan.first.end() - 1);
+    for (std::size_t i = 0; i < plan.positions.size(); ++i)
+        plan.by_unit[next[static_cast<std::size_t>(plan.positions[i].unit)]++] =
+            static_cast<uint32_t>(i);
+}
+
 using Clock = std::chrono::steady_clock;
 
 // The walk a plan is made on, and its two counts of calls: the splitting's, which the plan
@@ -214,6 +228,7 @@ Read<Plan> make_plan(Cube& box, const std::vector<Position>& sources, int32_t ge
             plan.fillings.begin(), plan.fillings.end(),
             [](const PositionFilling& a, const PositionFilling& b) { return a.path < b.path; });
         deal(plan.positions, settings.units);
+        index_units(plan);
         plan.top_calls = p.stats.calls;
         plan.ns_per_call = measure_call(p, plan.positions, settings.measure_seconds / 4);
         plan.estimate = total;
@@ -355,6 +370,11 @@ Read<Plan> parse_plan(std::string_view text, const std::string& name) {
             return failed();
         }
     if (!r.end()) return failed();
+    if (plan.positions.size() > UINT32_MAX) {
+        r.fail("příliš mnoho pozic");
+        return failed();
+    }
+    index_units(plan);
     plan.id = fnv1a(text.substr(0, text.size() - 26));
     return read;
 }
@@ -377,7 +397,8 @@ std::optional<Failure> plan_box(const Plan& plan, Cube& box) {
 
 std::vector<const PlanPosition*> positions_of(const Plan& plan, int64_t unit) {
     std::vector<const PlanPosition*> mine;
-    for (const PlanPosition& p : plan.positions)
-        if (p.unit == unit) mine.push_back(&p);
+    const auto k = static_cast<std::size_t>(unit);
+    for (std::size_t i = plan.first[k]; i < plan.first[k + 1]; ++i)
+        mine.push_back(&plan.positions[plan.by_unit[i]]);
     return mine;
 }

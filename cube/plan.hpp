@@ -66,6 +66,10 @@ struct Plan {
     std::vector<PositionFilling> fillings;  // in walk order
     std::vector<PlanPosition> positions;    // in walk order
     uint64_t id = 0;                        // its checksum, set when written or read
+    // The positions by unit: those of unit k are positions[by_unit[first[k]] ..
+    // by_unit[first[k + 1] - 1]], in walk order; set when made or read.
+    std::vector<uint32_t> by_unit;
+    std::vector<std::size_t> first;
 };
 
 // How a plan is made: the target is a position's share of one unit's even share of the
