@@ -26,8 +26,7 @@ Position position_of(const Walker& w) {
 bool lay_place(Walker& w, const Position& p, const std::vector<int32_t>& place, bool mirror) {
     if (place.empty()) return false;
     // The first segment tries its third axis in no walk of a mirrored box.
-    if (mirror && !p.empty() &&
-        p[0] >= continuations(w, w.stack.empty() ? first_frame(*w.kostka) : w.stack.front(), true))
+    if (mirror && !p.empty() && p[0] >= continuations(w, first_frame(*w.kostka), true))
         return false;
     std::vector<int32_t> full;
     full.reserve(p.size() + place.size());
