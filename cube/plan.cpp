@@ -16,6 +16,35 @@
 #include <queue>
 #include <random>
 
+double mean_of_dives(Walker& w, bool mirror, int dives, std::mt19937& rng,
+                     std::vector<Frame>& scratch) {
+    SearchStats dived;
+    SearchStats* const stats = w.stats;
+    w.stats = &dived;
+    double sum = 0;
+    for (int i = 0; i < dives; ++i)
+        sum += dive_calls(w, mirror, rng, scratch);
+    w.stats = stats;
+    return sum / dives;
+}
+
+int64_t estimate_count(double estimate) {
+    return std::llround(std::clamp(estimate, 0.0, static_cast<double>(most_estimate)));
+}
+
+double estimate_positions(Walker& w, const std::vector<Position>& positions, bool mirror, int dives,
+                          uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<Frame> scratch;
+    double sum = 0;
+    for (const Position& p : positions) {
+        if (!lay_position(w, p, mirror)) continue;
+        sum += mean_of_dives(w, mirror, dives, rng, scratch);
+        unwind(w, 0);
+    }
+    return sum;
+}
+
 namespace {
 
 // Counts the positions of every unit and lists them unit by unit, each unit's in walk order.
@@ -34,11 +63,9 @@ void index_units(Plan& plan) {
 
 using Clock = std::chrono::steady_clock;
 
-// The walk a plan is made on, and its two counts of calls: the splitting's, which the plan
-// keeps, and the dives', which are no work of the search.
+// The walk a plan is made on; its calls are the splitting's, which the plan keeps.
 struct Planner {
     SearchStats stats;
-    SearchStats dives;
     Walker w;
     bool mirror = false;
     std::mt19937 rng;
@@ -79,12 +106,7 @@ uint64_t measure_call(Planner& p, const std::vector<PlanPosition>& positions, do
 
 // The mean of the dives below the position laid now.
 double estimate_here(Planner& p) {
-    p.w.stats = &p.dives;
-    double sum = 0;
-    for (int i = 0; i < p.dive_count; ++i)
-        sum += dive_calls(p.w, p.mirror, p.rng, p.scratch);
-    p.w.stats = &p.stats;
-    return sum / p.dive_count;
+    return mean_of_dives(p.w, p.mirror, p.dive_count, p.rng, p.scratch);
 }
 
 // Splits the position laid now, `path`, into its children: the open ones, estimated, go to
@@ -238,17 +260,7 @@ Read<Plan> make_plan(Cube& box, const std::vector<Position>& sources, int32_t ge
     return read;
 }
 
-namespace {
-
-// Estimates are written as whole numbers of calls, at most 2^53, which a double holds exactly:
-// a plan read back writes the same text.
-constexpr int64_t most_estimate = int64_t{1} << 53;
-
-int64_t estimate_count(double estimate) {
-    return std::llround(std::clamp(estimate, 0.0, static_cast<double>(most_estimate)));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string format_plan(Plan& plan) {
     std::string text(plan_magic);

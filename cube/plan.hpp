@@ -40,6 +40,7 @@
 #include "store.hpp"
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,21 @@ struct PlanSettings {
 // 2); status 3 when the memory runs out.
 Read<Plan> make_plan(Cube& box, const std::vector<Position>& sources, int32_t generation,
                      uint64_t parent, const PlanSettings& settings);
+
+// The mean of `dives` random dives below the position laid on `w`: its estimated calls. The
+// dives' own calls go to a scratch record, not to the walk's.
+double mean_of_dives(Walker& w, bool mirror, int dives, std::mt19937& rng,
+                     std::vector<Frame>& scratch);
+
+// The estimated calls below all of `positions` together, on a walk with an empty stack; a
+// position that cannot be laid adds nothing.
+double estimate_positions(Walker& w, const std::vector<Position>& positions, bool mirror, int dives,
+                          uint32_t seed);
+
+// Estimates are written as whole numbers of calls, at most 2^53, which a double holds exactly:
+// a file read back writes the same text.
+inline constexpr int64_t most_estimate = int64_t{1} << 53;
+int64_t estimate_count(double estimate);
 
 // The plan's text, checksum included; sets `plan.id`.
 std::string format_plan(Plan& plan);

@@ -14,47 +14,46 @@
 
 namespace {
 
-// Positions searched to their end make a block of the correction once there are this many.
-constexpr int64_t block_positions = 16;
-// Blocks needed before the work left is claimed.
-constexpr int64_t min_blocks = 4;
+// Complete units needed before the work left is claimed; they make 8 blocks of the correction.
+constexpr std::size_t min_units = 8;
+constexpr std::size_t blocks = 8;
 
 struct PlanAt {
     Plan plan;
     std::string folder;
 };
 
-// The correction's running sums: every block's ratio of calls to estimate, and all of them.
+// The complete units, each with its calls and the estimate it used up: its positions' less
+// its remainders'.
 struct Correction {
-    double estimate = 0, calls = 0;  // of the block still open
-    std::vector<double> ratios;      // of the closed blocks
-    int64_t samples = 0, in_block = 0;
-    void add(double e, double c) {
-        if (e <= 0) return;
-        ++samples;
-        estimate += e;
-        calls += c;
-        if (++in_block < block_positions) return;
-        ratios.push_back(calls / estimate);
-        estimate = calls = 0;
-        in_block = 0;
+    std::vector<double> calls, used;
+    void add(double c, double u) {
+        if (u <= 0) return;  // an estimate too rough to say anything
+        calls.push_back(c);
+        used.push_back(u);
+    }
+    // The lowest and the highest ratio of calls to estimate over the blocks of units.
+    std::pair<double, double> range() const {
+        const std::size_t size = (calls.size() + blocks - 1) / blocks;
+        double low = 0, high = 0;
+        for (std::size_t b = 0; b * size < calls.size(); ++b) {
+            double c = 0, u = 0;
+            for (std::size_t i = b * size; i < std::min(calls.size(), (b + 1) * size); ++i) {
+                c += calls[i];
+                u += used[i];
+            }
+            low = b == 0 ? c / u : std::min(low, c / u);
+            high = b == 0 ? c / u : std::max(high, c / u);
+        }
+        return {low, high};
     }
 };
 
-// What is left of one unit: the estimates of its positions not searched to their end, and the
-// calls already made in them.
-void add_left(const std::vector<const PlanPosition*>& mine, const PlanUnitFile* unit,
-              double& estimate_left, double& calls_in) {
-    std::size_t done = 0;
-    uint64_t searched = 0;
-    if (unit != nullptr) {
-        done = unit->searched.size();
-        for (uint64_t c : unit->searched)
-            searched += c;
-        calls_in += static_cast<double>(unit->calls - searched);
-    }
-    for (std::size_t i = done; i < mine.size(); ++i)
-        estimate_left += mine[i]->estimate;
+double estimate_of(const std::vector<const PlanPosition*>& positions, std::size_t from) {
+    double sum = 0;
+    for (std::size_t i = from; i < positions.size(); ++i)
+        sum += positions[i]->estimate;
+    return sum;
 }
 
 }  // namespace
@@ -151,23 +150,31 @@ Read<PlannedStatus> read_planned_status(const std::string& folder) {
                 gs.calls += unit->calls;
                 gs.fillings += static_cast<int64_t>(unit->fillings.size());
                 gs.remainders += static_cast<int64_t>(unit->remainders.size());
-                for (std::size_t i = 0; i < unit->searched.size(); ++i)
-                    correction.add(mine[i]->estimate, static_cast<double>(unit->searched[i]));
             }
-            // What a complete unit left is the next plan's, when there is one.
-            if (unit == nullptr || !unit->complete || !has_next)
-                add_left(mine, unit, estimate_left, calls_in);
+            if (unit == nullptr) {
+                estimate_left += estimate_of(mine, 0);
+            } else if (unit->complete) {
+                correction.add(static_cast<double>(unit->calls),
+                               estimate_of(mine, 0) - unit->remainder_estimate);
+                // What a complete unit left is the next plan's, when there is one.
+                if (!has_next) estimate_left += unit->remainder_estimate;
+            } else {
+                uint64_t searched = 0;
+                for (uint64_t c : unit->searched)
+                    searched += c;
+                estimate_left += estimate_of(mine, unit->searched.size());
+                calls_in += static_cast<double>(unit->calls - searched);
+            }
         }
         status.generations.push_back(std::move(gs));
         status.ns_per_call = plan.ns_per_call;
     }
-    status.samples = correction.samples;
-    if (static_cast<int64_t>(correction.ratios.size()) >= min_blocks) {
-        const auto [low, high] =
-            std::minmax_element(correction.ratios.begin(), correction.ratios.end());
+    status.samples = static_cast<int64_t>(correction.calls.size());
+    if (correction.calls.size() >= min_units) {
+        const auto [low, high] = correction.range();
         status.known = true;
-        status.calls_low = std::max(0.0, *low * estimate_left - calls_in);
-        status.calls_high = std::max(0.0, *high * estimate_left - calls_in);
+        status.calls_low = std::max(0.0, low * estimate_left - calls_in);
+        status.calls_high = std::max(0.0, high * estimate_left - calls_in);
     }
     return read;
 }

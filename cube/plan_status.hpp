@@ -2,13 +2,14 @@
 // for every generation, its units complete, stopped and not begun, their calls, fillings and
 // remainders; and the work left as a range.
 //
-// The work left comes from the plans' estimates, corrected by the positions that units have
-// searched to their end: their calls against their estimates give the ratio of truth to
-// estimate, and the lowest and the highest ratio over blocks of such positions bound it (the
-// estimates are rough and heavy-tailed, and the blocks show how far they stray on this very
-// search). The positions not yet searched to their end, times those ratios, less the calls
-// already made in them, are the calls left; the plan's cost of a call makes them core-hours.
-// Remainders of a generation that has a next plan are that plan's positions, counted there.
+// The work left comes from the plans' estimates, corrected by the units that are complete:
+// each made its calls and used up the estimate of its positions less that of its remainders.
+// The lowest and the highest ratio of calls to estimate used over eight blocks of such units
+// bound the ratio (the estimates are rough and heavy-tailed, and the blocks show how far they
+// stray on this very search). The estimates of the work not yet done (untouched units, the
+// positions a stopped unit has not finished, the remainders no plan has taken yet) times those
+// ratios, less the calls already made in them, are the calls left; the plan's cost of a call
+// makes them core-hours.
 #pragma once
 
 #include "failure.hpp"
@@ -31,8 +32,8 @@ struct GenerationStatus {
 
 struct PlannedStatus {
     std::vector<GenerationStatus> generations;  // from 0
-    int64_t samples = 0;  // positions searched to their end, with an estimate above 0
-    bool known = false;   // enough of them to tell the work left
+    int64_t samples = 0;                        // complete units that used up some estimate
+    bool known = false;                         // enough of them to tell the work left
     double calls_low = 0, calls_high = 0;
     uint64_t ns_per_call = 0;  // the latest plan's
 };
@@ -47,6 +48,6 @@ Read<PlannedStatus> read_planned_status(const std::string& folder);
 
 // The report: for each generation a block of lines ("generace G", "díly M", "hotové C",
 // "zastavené S", "nezačaté U", "volání N", "vyplnění F", "zbytek R", "zastavené-díly ...",
-// "nezačaté-díly ..."), then "volání-celkem N", "vzorek P", "zbývá-volání LOW HIGH" and
-// "zbývá-jádrohodin LOW HIGH" (or "neznámo" for the last two).
+// "nezačaté-díly ..."), then "volání-celkem N", "vzorek U" (the units of the correction),
+// "zbývá-volání LOW HIGH" and "zbývá-jádrohodin LOW HIGH" (or "neznámo" for the last two).
 std::string format_planned_status(const PlannedStatus& status);

@@ -29,6 +29,8 @@ std::string format_plan_unit(const PlanUnitFile& u) {
     text += "remainders " + std::to_string(u.remainders.size()) + "\n";
     for (const Position& p : u.remainders)
         append_path(text, "remainder", p);
+    if (u.complete)
+        text += "remainder-estimate " + std::to_string(estimate_count(u.remainder_estimate)) + "\n";
     append_checksum(text);
     return text;
 }
@@ -113,6 +115,11 @@ Read<PlanUnitFile> parse_plan_unit(std::string_view text, const std::string& nam
                                 [](const Position& p) -> const Position& { return p; })) {
         r.fail("zbylé pozice se překrývají nebo nejsou seřazeny");
         return failed();
+    }
+    if (u.complete) {
+        int64_t estimate = 0;
+        if (!r.number_field("remainder-estimate", 0, most_estimate, estimate)) return failed();
+        u.remainder_estimate = static_cast<double>(estimate);
     }
     if (!r.end()) return failed();
     uint64_t searched = 0;
@@ -314,6 +321,10 @@ std::optional<Failure> search_positions(UnitRun& run) {
             for (int64_t i = s.next_position + 1; i < s.positions; ++i)
                 s.remainders.push_back(run.mine[static_cast<std::size_t>(i)]->path);
             s.next_position = s.positions;
+            // What the next plan will split, estimated as it will: the status weighs the
+            // calls made against the estimate they used up.
+            s.remainder_estimate = estimate_positions(w, s.remainders, run.mirror, 8,
+                                                      static_cast<uint32_t>(run.job.shard));
             break;
         }
         unwind(w, 0);

@@ -25,6 +25,7 @@
 //   fillings F              found below them, in walk order (see position.hpp)
 //   remainders R            the positions left unsearched, in walk order; then R times
 //     remainder T T ...
+//   remainder-estimate E    their estimated calls, as a plan estimates (a result only)
 //   checksum HEX
 #pragma once
 
@@ -56,6 +57,7 @@ struct PlanUnitFile {
     std::vector<uint64_t> searched;
     std::vector<PositionFilling> fillings;
     std::vector<Position> remainders;
+    double remainder_estimate = 0;
 };
 
 std::string format_plan_unit(const PlanUnitFile& unit);

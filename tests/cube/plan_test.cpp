@@ -216,8 +216,8 @@ std::string refusal(const std::vector<std::string>& inputs) {
 TEST(PlannedRuns, AMergeRefusesResultsThatDoNotCoverTheTreeExactlyOnce) {
     Folder run, other;
     const Cube k = box(5, 5, 5);
-    ASSERT_GE(run_generations(k, 2, 300, run.path), 3);
-    ASSERT_GE(run_generations(k, 3, 300, other.path), 1);
+    ASSERT_GE(run_generations(k, 2, 3000, run.path), 3);
+    ASSERT_GE(run_generations(k, 3, 3000, other.path), 1);
     std::vector<std::string> all = generation_folders(run.path);
     ASSERT_EQ(refusal(all), "accepted");
     const fs::path g0 = generation_folder(run.path, 0), g1 = generation_folder(run.path, 1);
@@ -267,6 +267,7 @@ TEST(PlannedRuns, AMergeRefusesResultsThatDoNotCoverTheTreeExactlyOnce) {
     ASSERT_TRUE(read_file((last / "unit-0.vvr").string(), text));
     rewrite((last / "unit-0.vvr").string(), "state complete\n", "state checkpoint\n");
     rewrite((last / "unit-0.vvr").string(), "\ncalls ", "\nspent-ms 1\ncalls ");
+    rewrite((last / "unit-0.vvr").string(), "remainder-estimate 0\n", "");
     EXPECT_NE(refusal(all).find("není hotový výsledek"), std::string::npos) << refusal(all);
     ASSERT_FALSE(write_atomically((last / "unit-0.vvr").string(), text));
 
