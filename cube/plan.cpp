@@ -252,7 +252,8 @@ Read<Plan> make_plan(Cube& box, const std::vector<Position>& sources, int32_t ge
         deal(plan.positions, settings.units);
         index_units(plan);
         plan.top_calls = p.stats.calls;
-        plan.ns_per_call = measure_call(p, plan.positions, settings.measure_seconds / 4);
+        if (settings.measure_seconds > 0)
+            plan.ns_per_call = measure_call(p, plan.positions, settings.measure_seconds / 4);
         plan.estimate = total;
     } catch (const std::bad_alloc&) {
         read.failure = memory_failure();

@@ -82,7 +82,7 @@ struct PlanSettings {
     double share = 0.25;
     double seconds = 600;
     int64_t most_positions = 0;  // 0: 16 a unit
-    double measure_seconds = 1;  // of search, for the cost of a call
+    double measure_seconds = 1;  // of search, for the cost of a call; 0: not measured
     uint32_t seed = 20261211;
 };
 
