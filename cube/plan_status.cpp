@@ -23,16 +23,17 @@ struct PlanAt {
     std::string folder;
 };
 
-// The complete units, each with its calls and the estimate it used up: its positions' less
-// its remainders'.
+// The complete units, each with what its positions turned out to hold (its calls and the
+// estimate of its remainders, made deeper down and so nearer the truth) and what the plan
+// estimated for them.
 struct Correction {
     std::vector<double> calls, used;
-    void add(double c, double u) {
-        if (u <= 0) return;  // an estimate too rough to say anything
-        calls.push_back(c);
-        used.push_back(u);
+    void add(double found, double planned) {
+        if (planned <= 0) return;  // no estimate to correct
+        calls.push_back(found);
+        used.push_back(planned);
     }
-    // The lowest and the highest ratio of calls to estimate over the blocks of units.
+    // The lowest and the highest ratio of found to planned over the blocks of units.
     std::pair<double, double> range() const {
         const std::size_t size = (calls.size() + blocks - 1) / blocks;
         double low = 0, high = 0;
@@ -94,7 +95,7 @@ Read<PlannedStatus> read_planned_status(const std::string& folder) {
     });
     PlannedStatus& status = read.value;
     Correction correction;
-    double estimate_left = 0, calls_in = 0;
+    double estimate_left = 0, calls_in = 0, remainders_left = 0;
     for (std::size_t g = 0; g < plans.size(); ++g) {
         const Plan& plan = plans[g].plan;
         const bool has_next = g + 1 < plans.size();
@@ -154,10 +155,11 @@ Read<PlannedStatus> read_planned_status(const std::string& folder) {
             if (unit == nullptr) {
                 estimate_left += estimate_of(mine, 0);
             } else if (unit->complete) {
-                correction.add(static_cast<double>(unit->calls),
-                               estimate_of(mine, 0) - unit->remainder_estimate);
-                // What a complete unit left is the next plan's, when there is one.
-                if (!has_next) estimate_left += unit->remainder_estimate;
+                correction.add(static_cast<double>(unit->calls) + unit->remainder_estimate,
+                               estimate_of(mine, 0));
+                // What a complete unit left is the next plan's, when there is one; its own
+                // estimate of it is the nearest there is, taken as it is.
+                if (!has_next) remainders_left += unit->remainder_estimate;
             } else {
                 uint64_t searched = 0;
                 for (uint64_t c : unit->searched)
@@ -173,8 +175,8 @@ Read<PlannedStatus> read_planned_status(const std::string& folder) {
     if (correction.calls.size() >= min_units) {
         const auto [low, high] = correction.range();
         status.known = true;
-        status.calls_low = std::max(0.0, low * estimate_left - calls_in);
-        status.calls_high = std::max(0.0, high * estimate_left - calls_in);
+        status.calls_low = std::max(0.0, low * estimate_left - calls_in) + remainders_left;
+        status.calls_high = std::max(0.0, high * estimate_left - calls_in) + remainders_left;
     }
     return read;
 }

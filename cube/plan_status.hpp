@@ -3,13 +3,14 @@
 // remainders; and the work left as a range.
 //
 // The work left comes from the plans' estimates, corrected by the units that are complete:
-// each made its calls and used up the estimate of its positions less that of its remainders.
-// The lowest and the highest ratio of calls to estimate used over eight blocks of such units
-// bound the ratio (the estimates are rough and heavy-tailed, and the blocks show how far they
-// stray on this very search). The estimates of the work not yet done (untouched units, the
-// positions a stopped unit has not finished, the remainders no plan has taken yet) times those
-// ratios, less the calls already made in them, are the calls left; the plan's cost of a call
-// makes them core-hours.
+// each found in its positions its calls and what its remainders are estimated to hold (an
+// estimate made deeper in the tree, so nearer the truth; on N = 7 they come out far above what
+// the plan estimated). The lowest and the highest ratio of found to planned over eight blocks
+// of such units bound the ratio (the estimates are heavy-tailed, and the blocks show how far
+// they stray on this very search). The work not yet begun (untouched units, the positions a
+// stopped unit has not finished) times those ratios, less the calls already made in it, plus
+// the estimates of the remainders no plan has taken yet, are the calls left; the plan's cost of
+// a call makes them core-hours.
 #pragma once
 
 #include "failure.hpp"
