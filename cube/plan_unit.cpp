@@ -207,7 +207,7 @@ void progress_line(const UnitRun& run, uint64_t calls) {
                  "vevuvedu: díl %s, generace %d: pozice %lld z %lld, vyplnění %zu, volání %llu,"
                  " uplynulo %s\n",
                  unit_text(run).c_str(), run.plan.generation,
-                 static_cast<long long>(run.state.next_position),
+                 static_cast<long long>(run.state.next_position + 1),  // the one searched now
                  static_cast<long long>(run.state.positions), found,
                  static_cast<unsigned long long>(calls),
                  duration_text(seconds_since(run.started)).c_str());
