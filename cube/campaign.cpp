@@ -9,33 +9,10 @@
 #include <cerrno>
 #include <map>
 #include <new>
-#include <sys/stat.h>
 
 namespace {
 
 std::string quoted(const std::string& text) { return "„" + text + "“"; }
-
-// The files the inputs name: a folder stands for its plans and results and those of the folders
-// in it, in the order of their names.
-std::optional<Failure> expand(const std::vector<std::string>& inputs,
-                              std::vector<std::string>& files) {
-    for (const std::string& input : inputs) {
-        struct stat info;
-        if (stat(input.c_str(), &info) != 0)
-            return failure_of(2, quoted(input) + " nejde otevřít", errno, "chyba čtení");
-        if (!S_ISDIR(info.st_mode)) {
-            files.push_back(input);
-            continue;
-        }
-        for (const std::string& folder : folder_and_inner(input))
-            for (const char* ending : {".vvp", ".vvr"}) {
-                const Read<std::vector<std::string>> found = files_ending_in(folder, ending);
-                if (found.failure) return found.failure;
-                files.insert(files.end(), found.value.begin(), found.value.end());
-            }
-    }
-    return std::nullopt;
-}
 
 std::string unit_name(int64_t k, const Plan& plan) {
     return std::to_string(k) + "/" + std::to_string(plan.units) + " generace " +
@@ -45,14 +22,11 @@ std::string unit_name(int64_t k, const Plan& plan) {
 }  // namespace
 
 bool holds_plan(const std::vector<std::string>& inputs) {
-    std::vector<std::string> files;
-    if (expand(inputs, files)) return false;
-    for (const std::string& file : files) {
-        std::string text;
-        if (read_file(file, text) && text.compare(0, plan_magic.size(), plan_magic) == 0)
-            return true;
-    }
-    return false;
+    const Read<std::vector<std::string>> files =
+        files_of_inputs(inputs, {".vvp", ".vvr"}, true, false);
+    if (files.failure) return false;
+    return std::any_of(files.value.begin(), files.value.end(),
+                       [](const std::string& file) { return file_begins_with(file, plan_magic); });
 }
 
 Read<std::vector<Generation>> read_generations(const std::vector<std::string>& inputs) {
@@ -61,11 +35,13 @@ Read<std::vector<Generation>> read_generations(const std::vector<std::string>& i
         read.failure = Failure{2, std::move(reason)};
         return read;
     };
-    std::vector<std::string> files;
-    if (std::optional<Failure> f = expand(inputs, files)) {
-        read.failure = f;
+    const Read<std::vector<std::string>> listed =
+        files_of_inputs(inputs, {".vvp", ".vvr"}, true, false);
+    if (listed.failure) {
+        read.failure = listed.failure;
         return read;
     }
+    const std::vector<std::string>& files = listed.value;
     std::map<uint64_t, Generation> plans;  // by the plan's checksum
     std::vector<std::pair<std::string, std::string>> results;
     for (const std::string& file : files) {

@@ -41,16 +41,6 @@ void append_numbers(std::string& text, const std::vector<uint64_t>& numbers) {
 
 void append_checksum(std::string& text) { text += "checksum " + hex(fnv1a(text)) + "\n"; }
 
-bool checksum_holds(std::string_view text) {
-    const std::size_t last =
-        text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string_view::npos;
-    const std::string_view body =
-        last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-    const std::string_view tail = last == std::string_view::npos ? text : text.substr(last + 1);
-    return !text.empty() && text.back() == '\n' && tail.substr(0, 9) == "checksum " &&
-           tail == "checksum " + hex(fnv1a(body)) + "\n";
-}
-
 bool read_up_to(int fd, uint64_t size, std::string& text) {
     char buffer[1 << 16];
     while (text.size() < size) {
@@ -69,6 +59,36 @@ bool FieldReader::fail(const std::string& what) {
         failure = Failure{2, kind + " „" + name + "“, řádek " + std::to_string(line_number) + ": " +
                                  what};
     return false;
+}
+
+namespace {
+
+// True when the text ends in the checksum line of what comes before it.
+bool checksum_holds(std::string_view text) {
+    const std::size_t last =
+        text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string_view::npos;
+    const std::string_view body =
+        last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+    const std::string_view tail = last == std::string_view::npos ? text : text.substr(last + 1);
+    return !text.empty() && text.back() == '\n' && tail.substr(0, 9) == "checksum " &&
+           tail == "checksum " + hex(fnv1a(body)) + "\n";
+}
+
+}  // namespace
+
+bool FieldReader::whole() {
+    if (checksum_holds(text)) return true;
+    if (!failure)
+        failure = Failure{2, kind + " „" + name +
+                                 "“ je poškozený nebo neúplný: kontrolní součet nesouhlasí"};
+    return false;
+}
+
+bool FieldReader::format(const char* key, int32_t version) {
+    std::string_view v;
+    if (!field(key, v)) return false;
+    if (v != std::to_string(version)) return fail("jiná verze formátu (" + std::string(v) + ")");
+    return true;
 }
 
 bool FieldReader::field(const char* key, std::string_view& value, bool may_be_empty) {
@@ -129,48 +149,54 @@ bool FieldReader::hex_field(const char* key, uint64_t& value) {
     return true;
 }
 
-bool FieldReader::numbers_field(const char* key, int64_t count, std::vector<int32_t>& out,
-                                int64_t most) {
+namespace {
+
+// Reads "KEY N N ...", each number after one blank, at most `most` of them, each with `one`
+// (false: the reader's failure is set).
+template <class T, class One>
+bool read_list(FieldReader& r, const char* key, int64_t most, std::vector<T>& out, One one) {
     std::string_view v;
-    if (!field(key, v, true)) return false;
+    if (!r.field(key, v, true)) return false;
     out.clear();
-    // Numbers separated by one blank each: "1 2 3".
     for (std::size_t at = 0; !v.empty();) {
         if (static_cast<int64_t>(out.size()) >= most)
-            return fail(std::string("příliš mnoho čísel: ") + key);
+            return r.fail(std::string("příliš mnoho čísel: ") + key);
         const std::size_t end = v.find(' ', at);
-        int64_t n = 0;
-        if (!number(v.substr(at, end == std::string_view::npos ? end : end - at),
-                    std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), n,
-                    key))
-            return false;
-        out.push_back(static_cast<int32_t>(n));
+        T n{};
+        if (!one(v.substr(at, end == std::string_view::npos ? end : end - at), n)) return false;
+        out.push_back(n);
         if (end == std::string_view::npos) break;
         at = end + 1;
     }
-    if (count >= 0 && static_cast<int64_t>(out.size()) != count)
-        return fail(std::string("nesedí počet čísel: ") + key);
     return true;
 }
 
+}  // namespace
+
+bool FieldReader::numbers_field(const char* key, int64_t count, std::vector<int32_t>& out,
+                                int64_t most) {
+    const bool read = read_list(*this, key, most, out, [&](std::string_view t, int32_t& n) {
+        int64_t wide = 0;
+        if (!number(t, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                    wide, key))
+            return false;
+        n = static_cast<int32_t>(wide);
+        return true;
+    });
+    if (read && count >= 0 && static_cast<int64_t>(out.size()) != count)
+        return fail(std::string("nesedí počet čísel: ") + key);
+    return read;
+}
+
 bool FieldReader::counts_field(const char* key, int64_t most, std::vector<uint64_t>& out) {
-    std::string_view v;
-    if (!field(key, v, true)) return false;
-    out.clear();
-    for (std::size_t at = 0; !v.empty();) {
-        if (static_cast<int64_t>(out.size()) >= most)
-            return fail(std::string("příliš mnoho čísel: ") + key);
-        const std::size_t end = v.find(' ', at);
-        const Number<uint64_t> c =
-            exact_count(v.substr(at, end == std::string_view::npos ? end : end - at));
+    return read_list(*this, key, most, out, [&](std::string_view t, uint64_t& n) {
+        const Number<uint64_t> c = exact_count(t);
         if (c.fault == NumberFault::malformed) return fail(std::string("chybné číslo: ") + key);
         if (c.fault == NumberFault::out_of_range)
             return fail(std::string("číslo mimo rozsah: ") + key);
-        out.push_back(c.value);
-        if (end == std::string_view::npos) break;
-        at = end + 1;
-    }
-    return true;
+        n = c.value;
+        return true;
+    });
 }
 
 bool FieldReader::box_field(int32_t& nx, int32_t& ny, int32_t& nz) {

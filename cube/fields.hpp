@@ -23,9 +23,6 @@ void append_numbers(std::string& text, const std::vector<uint64_t>& numbers);
 // Appends "checksum HEX", the hash of everything before it, and a line feed.
 void append_checksum(std::string& text);
 
-// True when the text ends in the checksum line of what comes before it.
-bool checksum_holds(std::string_view text);
-
 // Appends what `fd` holds until `text` is `size` bytes long or the file ends; false (errno set)
 // when reading fails.
 bool read_up_to(int fd, uint64_t size, std::string& text);
@@ -40,6 +37,11 @@ struct FieldReader {
     std::optional<Failure> failure;
 
     bool fail(const std::string& what);
+    // The checksum line ends the text and holds: checked first, so that a damaged file is named
+    // as damaged, whatever else is wrong with it.
+    bool whole();
+    // The first line: "KEY VERSION".
+    bool format(const char* key, int32_t version);
     // The next line, which must start with `key` and a blank (or be `key` alone when
     // `may_be_empty`); its value in `value`.
     bool field(const char* key, std::string_view& value, bool may_be_empty = false);

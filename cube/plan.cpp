@@ -299,17 +299,9 @@ Read<Plan> parse_plan(std::string_view text, const std::string& name) {
         read.failure = r.failure;
         return read;
     };
-    if (!checksum_holds(text)) {
-        read.failure = Failure{2, "plán „" + name +
-                                      "“ je poškozený nebo neúplný: kontrolní součet nesouhlasí"};
-        return read;
-    }
+    if (!r.whole()) return failed();
     std::string_view v;
-    if (!r.field("vevuvedu-plan", v)) return failed();
-    if (v != std::to_string(plan_format)) {
-        r.fail("jiná verze formátu (" + std::string(v) + ")");
-        return failed();
-    }
+    if (!r.format("vevuvedu-plan", plan_format)) return failed();
     if (!r.field("program", v)) return failed();
     plan.program = std::string(v);
     if (!r.box_field(plan.nx, plan.ny, plan.nz)) return failed();

@@ -53,17 +53,9 @@ Read<PlanUnitFile> parse_plan_unit(std::string_view text, const std::string& nam
         read.failure = r.failure;
         return read;
     };
-    if (!checksum_holds(text)) {
-        read.failure = Failure{2, "soubor dílu „" + name +
-                                      "“ je poškozený nebo neúplný: kontrolní součet nesouhlasí"};
-        return read;
-    }
+    if (!r.whole()) return failed();
     std::string_view v;
-    if (!r.field("vevuvedu-plan-unit", v)) return failed();
-    if (v != std::to_string(plan_unit_format)) {
-        r.fail("jiná verze formátu (" + std::string(v) + ")");
-        return failed();
-    }
+    if (!r.format("vevuvedu-plan-unit", plan_unit_format)) return failed();
     if (!r.field("program", v)) return failed();
     u.program = std::string(v);
     if (!r.hex_field("plan", u.plan)) return failed();

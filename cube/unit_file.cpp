@@ -81,9 +81,7 @@ namespace {
 bool read_header(FieldReader& r, UnitFile& u, int64_t& fillings) {
     UnitIdentity& id = u.id;
     std::string_view v;
-    if (!r.field("vevuvedu-unit", v)) return false;
-    if (v != std::to_string(unit_format))
-        return r.fail("jiná verze formátu (" + std::string(v) + ")");
+    if (!r.format("vevuvedu-unit", unit_format)) return false;
     if (!r.field("program", v)) return false;
     id.program = std::string(v);
     if (!r.box_field(id.nx, id.ny, id.nz)) return false;
@@ -127,12 +125,7 @@ Read<UnitFile> parse_unit(std::string_view text, const std::string& name) {
         read.failure = r.failure;
         return read;
     };
-    // The checksum first: a damaged file is named as damaged, whatever else is wrong with it.
-    if (!checksum_holds(text)) {
-        read.failure = Failure{2, "soubor dílu „" + name +
-                                      "“ je poškozený nebo neúplný: kontrolní součet nesouhlasí"};
-        return read;
-    }
+    if (!r.whole()) return failed();
     int64_t count = 0;
     if (!read_header(r, u, count)) return failed();
     const int64_t cells = static_cast<int64_t>(id.nx) * id.ny * id.nz;
