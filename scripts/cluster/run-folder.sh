@@ -108,12 +108,25 @@ generation_folders() {
     done
 }
 
-# missing_units FOLDER M NAME: prints the numbers K (0 to M-1) that have no FOLDER/NAME-K.vvr, a
-# complete result, on one line.
-missing_units() {
-    local k missing=()
-    for ((k = 0; k < $2; k++)); do
-        [ -f "$1/$3-$k.vvr" ] || missing+=("$k")
-    done
-    echo "${missing[*]}"
+# submit_generation SCRIPTS PROGRAM RUN G M BUDGET LIST HOLD: submits to Slurm the array of
+# generation G of a planned run (vevuvedu.sbatch, the tasks of LIST in sbatch's --array syntax, or
+# every unit when LIST is empty; their logs RUN/logs/gen-G/unit-K.log) and the job that follows it
+# (merge.sbatch, its log RUN/logs/merge.log, appended to by every generation's), both held when
+# HOLD is 1. SCRIPTS is the folder of the cluster scripts. Prints "array ID" and "merge ID".
+submit_generation() {
+    local scripts=$1 program=$2 run=$3 g=$4 count=$5 budget=$6 list=$7 hold=() job
+    [ "$8" = 1 ] && hold=(--hold)
+    mkdir -p "$run/logs/gen-$g" || return 1
+    job=$(sbatch --parsable "${hold[@]}" --array="${list:-0-$((count - 1))}" \
+        --output="$run/logs/gen-$g/unit-%a.log" --export=ALL,VEVUVEDU="$program" \
+        "$scripts/vevuvedu.sbatch" "$count" "$run/gen-$g" --plan "$run/gen-$g/plan.vvp" \
+        --budget "$budget") || return 1
+    job=${job%%;*}
+    echo "array $job"
+    # The next step waits for every task to end however it ends: it checks the units itself.
+    job=$(sbatch --parsable "${hold[@]}" --dependency="afterany:$job" \
+        --output="$run/logs/merge.log" \
+        --export=ALL,VEVUVEDU="$program",VEVUVEDU_SCRIPTS="$scripts" "$scripts/merge.sbatch" \
+        "$run" --generation "$g" --budget "$budget" ${list:+--array "$list"}) || return 1
+    echo "merge ${job%%;*}"
 }
