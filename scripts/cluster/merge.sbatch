@@ -117,7 +117,7 @@ if [ -n "$generation" ]; then
                 "submit the same run again to continue"
             exit 1
         }
-        log "generation $((generation + 1)) submitted:" $ids
+        log "generation $((generation + 1)) submitted: ${ids//$'\n'/ }"
         exit 0
     fi
     exec 9>&-
