@@ -8,6 +8,7 @@
 #include "walker.hpp"
 
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <new>
 
@@ -150,6 +151,14 @@ double seconds_since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
+// The processor time the process has used: what a budget counts, so that a unit held stopped
+// (by a signal, or by a batch engine that suspends it) or sharing its processor spends nothing.
+double processor_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 enum class Stop { none, budget, checkpoint };
 
 struct UnitRun {
@@ -161,7 +170,8 @@ struct UnitRun {
     Clock::time_point started = Clock::now();
     Clock::time_point last_checkpoint = started;
     Clock::time_point last_progress = started;
-    uint64_t spent_before = 0;  // milliseconds, from the checkpoint
+    double processor_started = processor_seconds();
+    uint64_t spent_before = 0;  // milliseconds of processor time, from the checkpoint
     uint64_t calls_before = 0;  // the checkpoint's calls
     Cube box;
     SearchStats stats;
@@ -177,7 +187,8 @@ std::string unit_text(const UnitRun& run) {
 }
 
 uint64_t spent_ms(const UnitRun& run) {
-    return run.spent_before + static_cast<uint64_t>(seconds_since(run.started) * 1000);
+    return run.spent_before +
+           static_cast<uint64_t>((processor_seconds() - run.processor_started) * 1000);
 }
 
 // Writes the state as a checkpoint: the walk stands at `place` in the next position (empty:

@@ -17,7 +17,8 @@
 //   positions P             the positions the plan deals to this unit
 //   next-position I         the first not yet searched to its end (complete: P)
 //   place N N ...           a checkpoint's place in position I (empty: not begun)
-//   spent-ms S              a checkpoint's milliseconds searched so far, for the budget
+//   spent-ms S              a checkpoint's milliseconds of processor time so far, for the
+//                           budget
 //                           (not in a result, which depends on nothing but the calls)
 //   calls C                 the calls made below the positions
 //   searched C C ...        the calls below each position searched to its end, from the
@@ -83,7 +84,7 @@ struct PlanJob {
     int64_t shard = 0;
     std::string out;            // the result; the checkpoint is `out` + ".checkpoint"
     double time_limit = 0;      // seconds of this run; 0: none
-    double budget = 0;          // seconds of search in all runs of the unit; 0: none
+    double budget = 0;          // processor seconds in all runs of the unit; 0: none
     double progress_every = 0;  // seconds between progress lines; 0: none
     double checkpoint_every = 0;
     const volatile std::sig_atomic_t* stop_signal = nullptr;
