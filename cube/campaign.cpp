@@ -172,12 +172,10 @@ BoxSearch merge_generations(const std::vector<Generation>& generations, const Fi
         Cube k;
         if (!make_cube(k, plan.nx, plan.ny, plan.nz)) throw std::bad_alloc();
         std::vector<MirroredFilling> mirrors;
-        std::string text;
+        SinkText out{sink, {}};
+        std::string& text = out.text;
         auto write = [&] {
-            if (text.empty() || sink.write == nullptr || sink.write(text, sink.context)) {
-                text.clear();
-                return true;
-            }
+            if (out.flush()) return true;
             result.failure = write_failure();
             return false;
         };

@@ -111,12 +111,10 @@ BoxSearch merge_units(const UnitSet& set, const FillingSink& sink) {
         Cube k;
         if (!make_cube(k, first.id.nx, first.id.ny, first.id.nz)) throw std::bad_alloc();
         std::vector<MirroredFilling> mirrors;
-        std::string text;
+        SinkText out{sink, {}};
+        std::string& text = out.text;
         auto write = [&] {
-            if (text.empty() || sink.write == nullptr || sink.write(text, sink.context)) {
-                text.clear();
-                return true;
-            }
+            if (out.flush()) return true;
             result.failure = write_failure();
             return false;
         };

@@ -6,7 +6,7 @@
 // formats have one spelling for each record), without a sanitizer report. The input is read as
 // it is, and once more with its last line replaced by the right checksum, so that the fuzzer
 // reaches the fields behind the checksum test.
-#include "fields.hpp"
+#include "checksum.hpp"
 #include "plan.hpp"
 #include "plan_unit.hpp"
 #include "store.hpp"
@@ -55,10 +55,6 @@ void check(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     check(text);
-    const std::size_t end =
-        text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string::npos;
-    std::string fixed(text.substr(0, end == std::string::npos ? 0 : end + 1));
-    append_checksum(fixed);
-    check(fixed);
+    check(with_right_checksum(text));
     return 0;
 }
