@@ -162,6 +162,7 @@ double processor_seconds() {
 enum class Stop { none, budget, checkpoint };
 
 struct UnitRun {
+    UnitRun(const Plan& p, const PlanJob& j) : plan(p), job(j) {}
     const Plan& plan;
     const PlanJob& job;
     std::vector<const PlanPosition*> mine;
@@ -357,7 +358,7 @@ std::optional<Failure> run_plan_unit(const Plan& plan, const PlanJob& job) {
         if (std::optional<Failure> f = take_lock(lock, job.out, name)) return f;
     }
     remove_leftovers(job.out);
-    UnitRun run{.plan = plan, .job = job};
+    UnitRun run(plan, job);
     run.mine = positions_of(plan, job.shard);
     run.checkpoint_path = job.out + ".checkpoint";
     const PlanUnitLoad resumed = load_plan_unit(run.checkpoint_path, plan);

@@ -331,7 +331,9 @@ TEST(PlannedRuns, TheStatusCountsEveryGenerationsUnitsAndCalls) {
     }
     EXPECT_EQ(calls, plain.stats.calls);
     EXPECT_EQ(read.value.generations.back().remainders, 0);
-    if (read.value.known) EXPECT_EQ(read.value.calls_high, 0);  // nothing is left
+    if (read.value.known) {
+        EXPECT_EQ(read.value.calls_high, 0);  // nothing is left
+    }
 
     // Unit 1 of the last generation stopped at a checkpoint, unit 2 not begun.
     const fs::path last = generation_folder(run.path, generations - 1);
