@@ -244,7 +244,7 @@ Ending run_make_plan(const Request& request) {
 
 // One unit of a plan: its result file, or its checkpoint when stopped.
 Ending run_planned_unit(const Request& request, double checkpoint_every) {
-    const Read<Plan> plan = load_plan(request.plan);
+    const Read<Plan> plan = load_plan(request.plan, request.shard);
     if (plan.failure) return {0, plan.failure};
     if (request.shards != plan.value.units)
         return {0, Failure{2, "plán „" + request.plan + "“ má " + std::to_string(plan.value.units) +

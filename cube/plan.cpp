@@ -291,7 +291,7 @@ std::string format_plan(Plan& plan) {
     return text;
 }
 
-Read<Plan> parse_plan(std::string_view text, const std::string& name) {
+Read<Plan> parse_plan(std::string_view text, const std::string& name, int64_t only_unit) {
     Read<Plan> read;
     Plan& plan = read.value;
     FieldReader r{text, "plán", name, 0, std::nullopt};
@@ -343,6 +343,7 @@ Read<Plan> parse_plan(std::string_view text, const std::string& name) {
         !read_fillings(r, cells, plan.sources, plan.fillings))
         return failed();
     if (!r.number_field("positions", 0, std::numeric_limits<int64_t>::max(), n)) return failed();
+    Position before;  // the position read last
     for (int64_t i = 0; i < n; ++i) {
         PlanPosition p;
         if (!r.field("position", v)) return failed();
@@ -359,21 +360,23 @@ Read<Plan> parse_plan(std::string_view text, const std::string& name) {
             r.fail("pozice " + position_text(p.path) + " neleží pod žádnou zdrojovou pozicí");
             return failed();
         }
-        plan.positions.push_back(std::move(p));
-    }
-    if (!disjoint_in_walk_order(plan.positions,
-                                [](const PlanPosition& p) -> const Position& { return p.path; })) {
-        r.fail("pozice se překrývají nebo nejsou seřazeny");
-        return failed();
-    }
-    std::vector<Position> paths;
-    for (const PlanPosition& p : plan.positions)
-        paths.push_back(p.path);
-    for (const PositionFilling& f : plan.fillings)
-        if (lies_below_one(f.path, paths)) {
-            r.fail("vyplnění plánu leží pod jeho pozicí");
+        if (i > 0 && (!(before < p.path) || lies_below(p.path, before))) {
+            r.fail("pozice se překrývají nebo nejsou seřazeny");
             return failed();
         }
+        before = p.path;
+        if (only_unit < 0 || p.unit == only_unit) plan.positions.push_back(std::move(p));
+    }
+    if (only_unit < 0) {
+        std::vector<Position> paths;
+        for (const PlanPosition& p : plan.positions)
+            paths.push_back(p.path);
+        for (const PositionFilling& f : plan.fillings)
+            if (lies_below_one(f.path, paths)) {
+                r.fail("vyplnění plánu leží pod jeho pozicí");
+                return failed();
+            }
+    }
     if (!r.end()) return failed();
     if (plan.positions.size() > UINT32_MAX) {
         r.fail("příliš mnoho pozic");
@@ -384,11 +387,11 @@ Read<Plan> parse_plan(std::string_view text, const std::string& name) {
     return read;
 }
 
-Read<Plan> load_plan(const std::string& path) {
+Read<Plan> load_plan(const std::string& path, int64_t only_unit) {
     std::string text;
     if (!read_file(path, text))
         return {Plan{}, failure_of(2, "plán „" + path + "“ nejde přečíst", errno, "chyba čtení")};
-    return parse_plan(text, path);
+    return parse_plan(text, path, only_unit);
 }
 
 std::optional<Failure> plan_box(const Plan& plan, Cube& box) {

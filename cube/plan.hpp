@@ -112,10 +112,13 @@ int64_t estimate_count(double estimate);
 std::string format_plan(Plan& plan);
 
 // Reads a plan's text; `name` names it in the failure (status 2) that tells what is wrong.
-Read<Plan> parse_plan(std::string_view text, const std::string& name);
+// With `only_unit` from 0, every position is checked but only that unit's are kept: what a
+// unit's run needs, in far less memory than a plan of many units takes (such a plan is not
+// written again).
+Read<Plan> parse_plan(std::string_view text, const std::string& name, int64_t only_unit = -1);
 
-// Reads the plan file at `path`.
-Read<Plan> load_plan(const std::string& path);
+// Reads the plan file at `path`, as `parse_plan`.
+Read<Plan> load_plan(const std::string& path, int64_t only_unit = -1);
 
 // The box a plan is of, its taken cells marked; status 3 when the memory is not there.
 std::optional<Failure> plan_box(const Plan& plan, Cube& box);
