@@ -21,6 +21,10 @@ constexpr const char* option_usage =
     "\npoužití: vevuvedu N | --box AxBxC [--taken SOUBOR]\n"
     "        vevuvedu --shard K/M --out SOUBOR [--split-depth D] [--time-limit SEKUNDY]\n"
     "                 [--progress SEKUNDY] (N | --box AxBxC [--taken SOUBOR])\n"
+    "        vevuvedu --make-plan PLÁN --units M (N | --box AxBxC [--taken SOUBOR]\n"
+    "                 | --from SOUBOR|SLOŽKA...)\n"
+    "        vevuvedu --shard K/M --plan PLÁN --out SOUBOR [--budget SEKUNDY]\n"
+    "                 [--time-limit SEKUNDY] [--progress SEKUNDY]\n"
     "        vevuvedu --merge SOUBOR|SLOŽKA...\n"
     "        vevuvedu --verify SLOŽKA_A SLOŽKA_B";
 
@@ -86,6 +90,43 @@ std::optional<Failure> read_shard(std::string_view text, const ArrayIndex& index
     return std::nullopt;
 }
 
+// The rest of --make-plan: a box or --from, and the units.
+Read<Request> read_plan_making(const std::set<std::string_view>& given, bool have_box,
+                               Read<Request>& read) {
+    auto fail = [&](const std::string& what) {
+        read.failure = bad_command(what);
+        return read;
+    };
+    for (const char* other :
+         {"--shard", "--out", "--plan", "--split-depth", "--time-limit", "--budget", "--progress"})
+        if (given.count(other) != 0)
+            return fail("volba " + std::string(other) + " nepatří k --make-plan");
+    if (given.count("--units") == 0) return fail("--make-plan potřebuje --units M");
+    const bool from = given.count("--from") != 0;
+    if (have_box == from) return fail("--make-plan potřebuje buď N nebo --box, nebo --from");
+    if (!read.value.taken.empty() && given.count("--box") == 0)
+        return fail("volba --taken patří k --box");
+    return read;
+}
+
+// The rest of a unit of a plan: --shard and --out, and no box (the plan holds it).
+Read<Request> read_plan_unit(const std::set<std::string_view>& given, Read<Request>& read) {
+    auto fail = [&](const std::string& what) {
+        read.failure = bad_command(what);
+        return read;
+    };
+    if (read.value.plan.empty()) return fail("volba --budget patří k --plan");
+    for (const char* other : {"--box", "--taken", "--split-depth", "--units"})
+        if (given.count(other) != 0)
+            return fail("volba " + std::string(other) +
+                        " nepatří k --plan: kvádr a rozdělení určuje plán");
+    if (read.value.nx != 0) return fail("N nepatří k --plan: kvádr určuje plán");
+    if (given.count("--shard") == 0 || read.value.out.empty())
+        return fail("volba --plan potřebuje --shard K/M a --out SOUBOR");
+    read.value.mode = Mode::plan_unit;
+    return read;
+}
+
 }  // namespace
 
 Read<int32_t> read_edge(int argc, char** argv) {
@@ -145,9 +186,19 @@ Read<Request> read_request(int argc, char** argv, const ArrayIndex& index) {
             have_edge = true;
             continue;
         }
+        if (word == "--from") {
+            if (!given.insert(word).second)
+                return fail(bad_command("volba --from je zadána dvakrát"));
+            for (++i; i < argc; ++i)
+                r.inputs.emplace_back(argv[i]);
+            if (r.inputs.empty())
+                return fail(bad_command("--from potřebuje aspoň jeden soubor nebo složku"));
+            break;
+        }
         const bool known = word == "--box" || word == "--taken" || word == "--shard" ||
                            word == "--out" || word == "--split-depth" || word == "--time-limit" ||
-                           word == "--progress";
+                           word == "--progress" || word == "--make-plan" || word == "--plan" ||
+                           word == "--units" || word == "--budget";
         if (!known) return fail(bad_command("neznámá volba " + quoted(word)));
         if (i + 1 >= argc)
             return fail(bad_command("volba " + std::string(word) + " potřebuje hodnotu"));
@@ -172,6 +223,16 @@ Read<Request> read_request(int argc, char** argv, const ArrayIndex& index) {
             have_shard = true;
         } else if (word == "--out") {
             if (auto f = read_file_name(word, value, r.out)) return fail(*f);
+        } else if (word == "--make-plan" || word == "--plan") {
+            if (auto f = read_file_name(word, value, word == "--plan" ? r.plan : r.out))
+                return fail(*f);
+            if (word == "--make-plan") r.mode = Mode::make_plan;
+        } else if (word == "--units") {
+            const std::optional<int64_t> m = whole_number(value, 1, max_shards);
+            if (!m)
+                return fail(bad_command("--units " + quoted(value) +
+                                        " není celé číslo od 1 do 1000000000"));
+            r.units = *m;
         } else if (word == "--split-depth") {
             const std::optional<int64_t> d = whole_number(value, 1, max_split_depth);
             if (!d)
@@ -184,10 +245,16 @@ Read<Request> read_request(int argc, char** argv, const ArrayIndex& index) {
             if (!s)
                 return fail(bad_command(std::string(word) + " " + quoted(value) +
                                         " není počet sekund větší než 0"));
-            (word == "--time-limit" ? r.time_limit : r.progress_every) = *s;
+            (word == "--time-limit" ? r.time_limit
+             : word == "--budget"   ? r.budget
+                                    : r.progress_every) = *s;
             have_run_option = true;
         }
     }
+    if (r.mode == Mode::make_plan) return read_plan_making(given, have_edge || have_box, read);
+    if (!r.plan.empty() || given.count("--budget") != 0) return read_plan_unit(given, read);
+    if (given.count("--units") != 0 || given.count("--from") != 0)
+        return fail(bad_command("volby --units a --from patří k --make-plan"));
     if (!have_edge && !have_box) return fail(bad_command("chybí N nebo --box AxBxC"));
     if (!r.taken.empty() && !have_box) return fail(bad_command("volba --taken patří k --box"));
     if (have_shard) {

@@ -5,6 +5,13 @@
 //   vevuvedu --shard K/M --out FILE [--split-depth D] [--time-limit SECONDS]
 //            [--progress SECONDS] (N | --box AxBxC [--taken FILE])
 //                                                    one work unit of M, its result in FILE
+//   vevuvedu --make-plan PLAN --units M (N | --box AxBxC [--taken FILE])
+//                                                    a plan of M units for the whole tree
+//   vevuvedu --make-plan NEXT --units M --from FILE|DIR...
+//                                                    the next generation's plan, from the
+//                                                    remainders of a generation's results
+//   vevuvedu --shard K/M --plan PLAN --out FILE [--budget SECONDS] [--time-limit SECONDS]
+//            [--progress SECONDS]                    unit K of the plan
 //   vevuvedu --merge FILE|DIR...                     the plain run's output from every unit
 //   vevuvedu --verify DIR_A DIR_B                    two sets of units compared unit by unit
 //   vevuvedu --status DIR                            where the units in DIR stand
@@ -21,7 +28,7 @@
 #include <string>
 #include <vector>
 
-enum class Mode { plain, shard, merge, verify, status };
+enum class Mode { plain, shard, make_plan, plan_unit, merge, verify, status };
 
 struct Request {
     Mode mode = Mode::plain;
@@ -34,7 +41,12 @@ struct Request {
     int32_t split_depth = default_split_depth;
     double time_limit = 0;      // seconds; 0: none
     double progress_every = 0;  // seconds between progress lines; 0: none
-    // --merge: the files and folders; --verify: the two folders; --status: the folder.
+    // A plan: the file made or run, its units, and a unit's budget (seconds; 0: none).
+    std::string plan;
+    int64_t units = 0;
+    double budget = 0;
+    // --merge and --make-plan --from: the files and folders; --verify: the two folders;
+    // --status: the folder.
     std::vector<std::string> inputs;
 };
 

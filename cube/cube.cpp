@@ -5,9 +5,15 @@
 #include "cube.hpp"
 
 #include "box.hpp"
+#include "campaign.hpp"
 #include "estimate_left.hpp"
+#include "fields.hpp"
+#include "files.hpp"
 #include "merge.hpp"
 #include "number.hpp"
+#include "plan.hpp"
+#include "plan_status.hpp"
+#include "plan_unit.hpp"
 #include "progress.hpp"
 #include "search.hpp"
 #include "status.hpp"
@@ -192,12 +198,86 @@ Ending run_shard(const Request& request, int threads, double checkpoint_every) {
     return {0, run_unit(kostka, job)};
 }
 
+// A plan: of the whole tree of the box the request names, or of a generation's remainders.
+Ending run_make_plan(const Request& request) {
+    Cube box;
+    std::vector<Position> sources{Position{}};
+    int32_t generation = 0;
+    uint64_t parent = 0;
+    if (request.inputs.empty()) {
+        if (std::optional<Failure> failure = make_box(request, box)) return {0, failure};
+    } else {
+        const Read<std::vector<Generation>> read = read_generations(request.inputs);
+        if (read.failure) return {0, read.failure};
+        const Generation& last = read.value.back();
+        sources = remainders_of(last);
+        if (sources.empty()) {
+            // Not a failure: the run is done, and no plan is written.
+            std::printf("Díly generace %d nenechaly nic neprohledaného, další plán není třeba;"
+                        " výsledek dá --merge.\n",
+                        last.plan.generation);
+            return {0, std::nullopt};
+        }
+        if (std::optional<Failure> failure = plan_box(last.plan, box)) return {0, failure};
+        generation = last.plan.generation + 1;
+        parent = last.plan.id;
+    }
+    PlanSettings settings;
+    settings.units = request.units;
+    Read<Plan> plan = make_plan(box, sources, generation, parent, settings);
+    if (plan.failure) return {0, plan.failure};
+    if (std::optional<Failure> f = write_atomically(request.out, format_plan(plan.value)))
+        return {0, f};
+    // The estimates of the units: the least and the largest against their mean.
+    std::vector<double> units(static_cast<std::size_t>(request.units), 0);
+    for (const PlanPosition& p : plan.value.positions)
+        units[static_cast<std::size_t>(p.unit)] += p.estimate;
+    const auto [least, largest] = std::minmax_element(units.begin(), units.end());
+    const double mean = plan.value.estimate / static_cast<double>(request.units);
+    std::printf("Plán generace %d: %zu pozic pro %lld dílů, odhad %.3g volání, díl od %.2f"
+                " do %.2f průměru; %llu ns na volání.\n",
+                generation, plan.value.positions.size(), static_cast<long long>(request.units),
+                plan.value.estimate, mean > 0 ? *least / mean : 1, mean > 0 ? *largest / mean : 1,
+                static_cast<unsigned long long>(plan.value.ns_per_call));
+    return {0, std::nullopt};
+}
+
+// One unit of a plan: its result file, or its checkpoint when stopped.
+Ending run_planned_unit(const Request& request, double checkpoint_every) {
+    const Read<Plan> plan = load_plan(request.plan, request.shard);
+    if (plan.failure) return {0, plan.failure};
+    if (request.shards != plan.value.units)
+        return {0, Failure{2, "plán „" + request.plan + "“ má " + std::to_string(plan.value.units) +
+                                  " dílů, ne " + std::to_string(request.shards)}};
+    for (int signal : {SIGTERM, SIGINT, SIGUSR1})
+        std::signal(signal, on_stop_signal);
+    PlanJob job;
+    job.shard = request.shard;
+    job.out = request.out;
+    job.time_limit = request.time_limit;
+    job.budget = request.budget;
+    job.progress_every = request.progress_every;
+    job.checkpoint_every = checkpoint_every;
+    job.stop_signal = &stop_signal;
+    return {0, run_plan_unit(plan.value, job)};
+}
+
 // The plain run's output from the results of every unit.
 Ending run_merge(const Request& request) {
-    const Read<UnitSet> read = read_unit_set(request.inputs);
-    if (read.failure) return {0, read.failure};
     FillingSink sink;
     sink.write = write_to_stdout;
+    if (holds_plan(request.inputs)) {
+        const Read<std::vector<Generation>> read = read_generations(request.inputs);
+        if (read.failure) return {0, read.failure};
+        if (std::optional<Failure> f = check_lineage(read.value)) return {0, f};
+        const BoxSearch result = merge_generations(read.value, sink);
+        if (result.failure) return {0, result.failure};
+        const std::string message = final_message(result.count);
+        std::fputs(message.c_str(), stdout);
+        return {static_cast<int>(message.size()), std::nullopt};
+    }
+    const Read<UnitSet> read = read_unit_set(request.inputs);
+    if (read.failure) return {0, read.failure};
     const BoxSearch result = merge_units(read.value, sink);
     if (result.failure) return {0, result.failure};
     const std::string message = final_message(result.count);
@@ -205,8 +285,67 @@ Ending run_merge(const Request& request) {
     return {static_cast<int>(message.size()), std::nullopt};
 }
 
-// Two sets of results of one run compared unit by unit.
+// Hashes the text of the fillings as it comes: a whole run's output compared in little memory.
+bool hash_text(std::string_view text, void* hash) {
+    auto& h = *static_cast<uint64_t*>(hash);
+    h = fnv1a(text, h);
+    return true;
+}
+
+// What a whole run gives, from a planned run's folder or the results of a sharded one: its
+// fillings (hashed), their count and the calls.
+struct RunOutcome {
+    uint64_t hash = fnv1a("");
+    BoxSearch merged;
+    std::string what;  // "N generací" or "N dílů"
+};
+
+Read<RunOutcome> outcome_of(const std::string& input) {
+    Read<RunOutcome> read;
+    RunOutcome& o = read.value;
+    const FillingSink sink{hash_text, &o.hash};
+    if (holds_plan({input})) {
+        const Read<std::vector<Generation>> run = read_generations({input});
+        read.failure = run.failure;
+        if (!read.failure) read.failure = check_lineage(run.value);
+        if (read.failure) return read;
+        o.merged = merge_generations(run.value, sink);
+        o.what = std::to_string(run.value.size()) + " generací";
+    } else {
+        const Read<UnitSet> set = read_unit_set({input});
+        read.failure = set.failure;
+        if (read.failure) return read;
+        o.merged = merge_units(set.value, sink);
+        o.what = std::to_string(set.value.units.size()) + " dílů";
+    }
+    read.failure = o.merged.failure;
+    return read;
+}
+
+// Two runs of one search compared by what they give as a whole: the fillings in their order,
+// their count and the calls, whatever the plans, budgets or units that split them.
+Ending verify_outcomes(const Request& request) {
+    const Read<RunOutcome> a = outcome_of(request.inputs[0]);
+    if (a.failure) return {0, a.failure};
+    const Read<RunOutcome> b = outcome_of(request.inputs[1]);
+    if (b.failure) return {0, b.failure};
+    std::string what;
+    if (a.value.hash != b.value.hash) what += ", vyplnění";
+    if (a.value.merged.count != b.value.merged.count) what += ", počet vyplnění";
+    if (a.value.merged.stats.calls != b.value.merged.stats.calls) what += ", volání";
+    if (!what.empty())
+        return {0, Failure{4, "běhy „" + request.inputs[0] + "“ a „" + request.inputs[1] +
+                                  "“ se liší: " + what.substr(2)}};
+    std::printf("Běhy souhlasí: %s a %s, %d vyplnění, %llu volání.\n", a.value.what.c_str(),
+                b.value.what.c_str(), a.value.merged.count,
+                static_cast<unsigned long long>(a.value.merged.stats.calls));
+    return {0, std::nullopt};
+}
+
+// Two sets of results of one run compared unit by unit; a planned run is compared as a whole.
 Ending run_verify(const Request& request) {
+    if (holds_plan({request.inputs[0]}) || holds_plan({request.inputs[1]}))
+        return verify_outcomes(request);
     const Read<UnitSet> a = read_unit_set({request.inputs[0]});
     if (a.failure) return {0, a.failure};
     const Read<UnitSet> b = read_unit_set({request.inputs[1]});
@@ -220,6 +359,12 @@ Ending run_verify(const Request& request) {
 
 // Where the units in a folder stand.
 Ending run_status(const Request& request) {
+    if (holds_planned_run(request.inputs[0])) {
+        const Read<PlannedStatus> read = read_planned_status(request.inputs[0]);
+        if (read.failure) return {0, read.failure};
+        std::fputs(format_planned_status(read.value).c_str(), stdout);
+        return {0, std::nullopt};
+    }
     const Read<RunStatus> read = read_run_status(request.inputs[0]);
     if (read.failure) return {0, read.failure};
     std::fputs(format_status(read.value).c_str(), stdout);
@@ -251,6 +396,14 @@ Ending run_vevuvedu(int argc, char** argv) {
             read_checkpoint_every(std::getenv("VEVUVEDU_CHECKPOINT_SECONDS"));
         if (every.failure) return {0, every.failure};
         return run_shard(read.value, threads.value, every.value);
+    }
+    case Mode::make_plan:
+        return run_make_plan(read.value);
+    case Mode::plan_unit: {
+        const Read<double> every =
+            read_checkpoint_every(std::getenv("VEVUVEDU_CHECKPOINT_SECONDS"));
+        if (every.failure) return {0, every.failure};
+        return run_planned_unit(read.value, every.value);
     }
     case Mode::merge:
         return run_merge(read.value);

@@ -23,6 +23,15 @@ bool read_file(const std::string& path, std::string& text) {
     return !failed;
 }
 
+bool file_begins_with(const std::string& path, std::string_view head) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    std::string start(head.size(), '\0');
+    const std::size_t got = std::fread(start.data(), 1, start.size(), f);
+    std::fclose(f);
+    return got == head.size() && start == head;
+}
+
 Read<std::vector<std::string>> files_ending_in(const std::string& folder, std::string_view ending) {
     Read<std::vector<std::string>> read;
     DIR* listing = opendir(folder.c_str());
@@ -80,4 +89,63 @@ std::optional<Failure> write_atomically(const std::string& path, std::string_vie
         close(dir);
     }
     return std::nullopt;
+}
+
+namespace {
+
+bool is_folder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> folder_and_inner(const std::string& folder) {
+    std::vector<std::string> found{folder};
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return found;
+    std::vector<std::string> inner;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (is_folder(folder + "/" + name)) inner.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    std::sort(inner.begin(), inner.end());
+    found.insert(found.end(), inner.begin(), inner.end());
+    return found;
+}
+
+Read<std::vector<std::string>> files_of_inputs(const std::vector<std::string>& inputs,
+                                               const std::vector<std::string>& endings, bool inner,
+                                               bool none_refused) {
+    Read<std::vector<std::string>> read;
+    for (const std::string& input : inputs) {
+        struct stat info;
+        if (stat(input.c_str(), &info) != 0) {
+            read.failure = failure_of(2, "„" + input + "“ nejde otevřít", errno, "chyba čtení");
+            return read;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            read.value.push_back(input);
+            continue;
+        }
+        const std::size_t before = read.value.size();
+        for (const std::string& folder :
+             inner ? folder_and_inner(input) : std::vector<std::string>{input})
+            for (const std::string& ending : endings) {
+                const Read<std::vector<std::string>> found = files_ending_in(folder, ending);
+                if (found.failure) {
+                    read.failure = found.failure;
+                    return read;
+                }
+                read.value.insert(read.value.end(), found.value.begin(), found.value.end());
+            }
+        if (none_refused && read.value.size() == before) {
+            read.failure =
+                Failure{2, "ve složce „" + input + "“ není žádný soubor *" + endings.front()};
+            return read;
+        }
+    }
+    return read;
 }

@@ -9,31 +9,10 @@
 #include <cerrno>
 #include <map>
 #include <new>
-#include <sys/stat.h>
 
 namespace {
 
 std::string quoted(const std::string& text) { return "„" + text + "“"; }
-
-// The files the inputs name: a folder stands for its *.vvr files, in the order of their names.
-std::optional<Failure> expand(const std::vector<std::string>& inputs,
-                              std::vector<std::string>& files) {
-    for (const std::string& input : inputs) {
-        struct stat info;
-        if (stat(input.c_str(), &info) != 0)
-            return failure_of(2, quoted(input) + " nejde otevřít", errno, "chyba čtení");
-        if (!S_ISDIR(info.st_mode)) {
-            files.push_back(input);
-            continue;
-        }
-        const Read<std::vector<std::string>> found = files_ending_in(input, ".vvr");
-        if (found.failure) return found.failure;
-        if (found.value.empty())
-            return Failure{2, "ve složce " + quoted(input) + " není žádný soubor *.vvr"};
-        files.insert(files.end(), found.value.begin(), found.value.end());
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -43,11 +22,12 @@ Read<UnitSet> read_unit_set(const std::vector<std::string>& inputs) {
         read.failure = Failure{2, std::move(reason)};
         return read;
     };
-    std::vector<std::string> files;
-    if (std::optional<Failure> f = expand(inputs, files)) {
-        read.failure = f;
+    const Read<std::vector<std::string>> listed = files_of_inputs(inputs, {".vvr"}, false, true);
+    if (listed.failure) {
+        read.failure = listed.failure;
         return read;
     }
+    const std::vector<std::string>& files = listed.value;
     std::vector<UnitFile> units;
     for (const std::string& file : files) {
         UnitLoad unit = load_unit(file, "soubor dílu");
@@ -131,12 +111,10 @@ BoxSearch merge_units(const UnitSet& set, const FillingSink& sink) {
         Cube k;
         if (!make_cube(k, first.id.nx, first.id.ny, first.id.nz)) throw std::bad_alloc();
         std::vector<MirroredFilling> mirrors;
-        std::string text;
+        SinkText out{sink, {}};
+        std::string& text = out.text;
         auto write = [&] {
-            if (text.empty() || sink.write == nullptr || sink.write(text, sink.context)) {
-                text.clear();
-                return true;
-            }
+            if (out.flush()) return true;
             result.failure = write_failure();
             return false;
         };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Work done by the rules: the benchmarks report it.
@@ -27,6 +28,22 @@ struct SearchStats {
 struct FillingSink {
     bool (*write)(std::string_view text, void* context) = nullptr;
     void* context = nullptr;
+};
+
+// Fillings' text gathered for a sink: `flush` hands it on and empties it; false, and `failed`
+// set, when the sink refused it. Without a `write`, the text is only dropped.
+struct SinkText {
+    const FillingSink& sink;
+    std::string text;
+    bool failed = false;
+    bool flush() {
+        if (text.empty() || sink.write == nullptr || sink.write(text, sink.context)) {
+            text.clear();
+            return true;
+        }
+        failed = true;
+        return false;
+    }
 };
 
 // How far the search has come.

@@ -33,6 +33,8 @@ void append_run(std::string& text, int64_t first, int64_t last) {
     if (last > first + 1) text += "-" + std::to_string(last);
 }
 
+}  // namespace
+
 // A line: `name`, then the numbers of `units` (ascending).
 void append_units(std::string& text, const char* name, const std::vector<int64_t>& units) {
     text += name;
@@ -60,8 +62,6 @@ void append_others(std::string& text, const char* name, int64_t all, const std::
     if (all > next) append_run(text, next, all - 1);
     text += "\n";
 }
-
-}  // namespace
 
 Read<RunStatus> read_run_status(const std::string& folder) {
     Read<RunStatus> read;

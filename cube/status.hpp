@@ -23,6 +23,13 @@ struct RunStatus {
 // two results are of the same unit; a unit's checkpoint beside its result is left out.
 Read<RunStatus> read_run_status(const std::string& folder);
 
+// A line: `name`, then the numbers of `units` (ascending), a run of three or more as A-B.
+void append_units(std::string& text, const char* name, const std::vector<int64_t>& units);
+
+// A line: `name`, then the numbers below `all` that neither `a` nor `b` (both ascending) holds.
+void append_others(std::string& text, const char* name, int64_t all, const std::vector<int64_t>& a,
+                   const std::vector<int64_t>& b);
+
 // The report, a line a fact, each starting with its name: "díly M", "hotové C", "zastavené S",
 // "nezačaté U", "volání N", "vyplnění F", then "zastavené-díly" and "nezačaté-díly" with those
 // units' numbers, a run of three or more as A-B: the report stays as short as the files are few,

@@ -204,40 +204,31 @@ UnitLoad read_existing(const std::string& path, const UnitIdentity& id, const ch
     return load;
 }
 
-// The unit's lock, `out` + ".lock": held for as long as the process runs the unit, so that a
-// second runner of the same unit (a task run twice, a driver started again while the first
-// one's shards still run) ends at once instead of writing the same files. The lock ends with
-// the process, however it ends; the file stays, as removing it could let a third runner in.
-struct UnitLock {
-    int fd = -1;
-    ~UnitLock() {
-        if (fd >= 0) close(fd);
-    }
-};
+}  // namespace
 
-std::optional<Failure> take_lock(UnitLock& lock, const UnitJob& job) {
-    const std::string path = job.out + ".lock";
+UnitLock::~UnitLock() {
+    if (fd >= 0) close(fd);
+}
+
+std::optional<Failure> take_lock(UnitLock& lock, const std::string& out, const std::string& unit) {
+    const std::string path = out + ".lock";
     lock.fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock.fd < 0)
         return failure_of(1, "zámek dílu „" + path + "“ nejde vytvořit", errno, "chyba zápisu");
     while (flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK)
-            return Failure{busy_status, "díl " + shard_text(job) +
-                                            " už počítá jiný proces (drží zámek „" + path +
-                                            "“); tento běh končí, nic nezměnil"};
+            return Failure{busy_status, "díl " + unit + " už počítá jiný proces (drží zámek „" +
+                                            path + "“); tento běh končí, nic nezměnil"};
         return failure_of(1, "zámek dílu „" + path + "“ nejde zamknout", errno, "chyba zápisu");
     }
     return std::nullopt;
 }
 
-// Removes what a write of the result or the checkpoint killed midway left: its temporary file,
-// the path followed by six characters of mkstemp's (write_atomically). Only the holder of the
-// unit's lock calls this, so no write of this unit is under way.
-void remove_leftovers(const UnitJob& job) {
-    const std::size_t slash = job.out.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : job.out.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? job.out : job.out.substr(slash + 1);
+void remove_leftovers(const std::string& out) {
+    const std::size_t slash = out.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : out.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? out : out.substr(slash + 1);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return;
     auto leftover = [&](std::string_view name) {
@@ -254,8 +245,6 @@ void remove_leftovers(const UnitJob& job) {
         if (leftover(entry->d_name)) unlinkat(dirfd(dir), entry->d_name, 0);
     closedir(dir);
 }
-
-}  // namespace
 
 uint64_t taken_hash(const Cube& kostka) {
     // Every cell as 4 bytes, least significant first, whatever the machine's byte order.
@@ -284,9 +273,9 @@ std::optional<Failure> run_unit(Cube& kostka, const UnitJob& job) {
             return Failure{2, "výsledek „" + job.out + "“ není hotový, je to kontrolní bod"};
         }
         if (locked) break;
-        if (std::optional<Failure> f = take_lock(lock, job)) return f;
+        if (std::optional<Failure> f = take_lock(lock, job.out, shard_text(job))) return f;
     }
-    remove_leftovers(job);
+    remove_leftovers(job.out);
     const Clock::time_point now = Clock::now();
     Run run{job, job.out + ".checkpoint", now, now, now, 0, 0, std::nullopt, nullptr, 0, {}, {}, {},
             {}};

@@ -39,5 +39,23 @@ inline constexpr int busy_status = 73;
 // written, 3 when memory ran out.
 std::optional<Failure> run_unit(Cube& kostka, const UnitJob& job);
 
+// The unit's lock, `out` + ".lock": held for as long as the process runs the unit, so that a
+// second runner of the same unit (a task run twice, a driver started again while the first
+// one's shards still run) ends at once instead of writing the same files. The lock ends with
+// the process, however it ends; the file stays, as removing it could let a third runner in.
+struct UnitLock {
+    int fd = -1;
+    ~UnitLock();
+};
+
+// Takes the lock of the unit whose result is `out` (`unit` names it in the failure, "K/M"):
+// status 73 when another process holds it.
+std::optional<Failure> take_lock(UnitLock& lock, const std::string& out, const std::string& unit);
+
+// Removes what a write of the result or the checkpoint killed midway left: its temporary file,
+// the path followed by six characters of mkstemp's (write_atomically) of `out`. Only the holder of
+// the unit's lock calls this, so no write of this unit is under way.
+void remove_leftovers(const std::string& out);
+
 // FNV-1a 64 of the box's cells: what a unit file records of its taken cells.
 uint64_t taken_hash(const Cube& kostka);

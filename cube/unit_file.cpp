@@ -1,6 +1,7 @@
 // vevuvedu: writing and reading the file of one work unit.
 #include "unit_file.hpp"
 
+#include "fields.hpp"
 #include "number.hpp"
 
 #include <algorithm>
@@ -11,14 +12,6 @@
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
-
-uint64_t fnv1a(std::string_view bytes, uint64_t hash) {
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
 
 int64_t owner_of(int64_t e, int64_t shards) {
     // splitmix64's finaliser: a fixed permutation of the 64-bit numbers.
@@ -31,132 +24,10 @@ int64_t owner_of(int64_t e, int64_t shards) {
 
 namespace {
 
-std::string hex(uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
-void append_numbers(std::string& text, const std::vector<int32_t>& numbers) {
-    for (int32_t v : numbers) {
-        text += ' ';
-        text += std::to_string(v);
-    }
-    text += '\n';
-}
-
-// Appends what `fd` holds until `text` is `size` bytes long or the file ends; false (errno set)
-// when reading fails.
-bool read_up_to(int fd, uint64_t size, std::string& text) {
-    char buffer[1 << 16];
-    while (text.size() < size) {
-        const std::size_t want = std::min<uint64_t>(sizeof buffer, size - text.size());
-        const ssize_t got = read(fd, buffer, want);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return true;
-}
-
 // The bytes read first of a unit file that may be large: its header is far shorter.
 constexpr uint64_t head_bytes = 1 << 16;
 // The room a checkpoint's events searched in part may take beyond its fillings.
 constexpr uint64_t open_bytes = uint64_t{1} << 26;
-
-// Reads the file line by line; every step names what it expected when it fails.
-struct Reader {
-    std::string_view text;
-    const std::string& name;
-    int64_t line_number = 0;
-    std::optional<Failure> failure;
-
-    bool fail(const std::string& what) {
-        if (!failure)
-            failure = Failure{2, "soubor dílu „" + name + "“, řádek " +
-                                     std::to_string(line_number) + ": " + what};
-        return false;
-    }
-    // The next line, which must start with `key` and a blank (or be `key` alone when
-    // `may_be_empty`); its value in `value`.
-    bool field(const char* key, std::string_view& value, bool may_be_empty = false) {
-        ++line_number;
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos)
-            return fail(text.empty() ? std::string("soubor končí předčasně, chybí ") + key
-                                     : std::string("řádek není ukončen, soubor je useknutý"));
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
-        const std::string_view k = key;
-        if (line.substr(0, k.size()) != k) return fail(std::string("očekává se ") + key);
-        line.remove_prefix(k.size());
-        if (line.empty() && may_be_empty) {
-            value = line;
-            return true;
-        }
-        if (line.size() < 2 || line[0] != ' ') return fail(std::string("chybí hodnota ") + key);
-        value = line.substr(1);
-        return true;
-    }
-    // A number as the program writes it, from `least` to `most`.
-    bool number(std::string_view text, int64_t least, int64_t most, int64_t& value,
-                const char* what) {
-        const Number<int64_t> n = exact_number(text, least, most);
-        if (n.fault == NumberFault::malformed) return fail(std::string("chybné číslo: ") + what);
-        if (n.fault == NumberFault::out_of_range)
-            return fail(std::string("číslo mimo rozsah: ") + what);
-        value = n.value;
-        return true;
-    }
-    bool number_field(const char* key, int64_t least, int64_t most, int64_t& value) {
-        std::string_view v;
-        return field(key, v) && number(v, least, most, value, key);
-    }
-    bool unsigned_field(const char* key, uint64_t& value) {
-        std::string_view v;
-        if (!field(key, v)) return false;
-        const Number<uint64_t> c = exact_count(v);
-        if (c.fault == NumberFault::malformed) return fail(std::string("chybné číslo: ") + key);
-        if (c.fault == NumberFault::out_of_range)
-            return fail(std::string("číslo mimo rozsah: ") + key);
-        value = c.value;
-        return true;
-    }
-    bool hex_field(const char* key, uint64_t& value) {
-        std::string_view v;
-        if (!field(key, v)) return false;
-        if (v.size() != 16) return fail(std::string("chybný šestnáctkový zápis: ") + key);
-        value = 0;
-        for (char c : v) {
-            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-            if (digit < 0) return fail(std::string("chybný šestnáctkový zápis: ") + key);
-            value = value << 4 | static_cast<uint64_t>(digit);
-        }
-        return true;
-    }
-    // A list of numbers, each after one blank; `count` of them unless it is negative.
-    bool numbers_field(const char* key, int64_t count, std::vector<int32_t>& out) {
-        std::string_view v;
-        if (!field(key, v, true)) return false;
-        out.clear();
-        // Numbers separated by one blank each: "1 2 3".
-        for (std::size_t at = 0; !v.empty();) {
-            const std::size_t end = v.find(' ', at);
-            int64_t n = 0;
-            if (!number(v.substr(at, end == std::string_view::npos ? end : end - at),
-                        std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), n,
-                        key))
-                return false;
-            out.push_back(static_cast<int32_t>(n));
-            if (end == std::string_view::npos) break;
-            at = end + 1;
-        }
-        if (count >= 0 && static_cast<int64_t>(out.size()) != count)
-            return fail(std::string("nesedí počet čísel: ") + key);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -199,7 +70,7 @@ std::string format_unit(const UnitFile& u) {
             append_numbers(text, f.trials);
         }
     }
-    text += "checksum " + hex(fnv1a(text)) + "\n";
+    append_checksum(text);
     return text;
 }
 
@@ -207,29 +78,13 @@ namespace {
 
 // Reads the fields from the format's line up to the count of fillings, which it returns in
 // `fillings`; false, with the reader's failure set, at the first field that is wrong.
-bool read_header(Reader& r, UnitFile& u, int64_t& fillings) {
+bool read_header(FieldReader& r, UnitFile& u, int64_t& fillings) {
     UnitIdentity& id = u.id;
     std::string_view v;
-    if (!r.field("vevuvedu-unit", v)) return false;
-    if (v != std::to_string(unit_format))
-        return r.fail("jiná verze formátu (" + std::string(v) + ")");
+    if (!r.format("vevuvedu-unit", unit_format)) return false;
     if (!r.field("program", v)) return false;
     id.program = std::string(v);
-    if (!r.field("box", v)) return false;
-    int64_t edge[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        const std::size_t end = axis < 2 ? v.find('x') : v.size();
-        if (end == std::string_view::npos) return r.fail("chybný kvádr");
-        if (!r.number(v.substr(0, end), 1, std::numeric_limits<int32_t>::max(), edge[axis], "box"))
-            return false;
-        v.remove_prefix(axis < 2 ? end + 1 : end);
-    }
-    if (edge[0] * edge[1] > std::numeric_limits<int32_t>::max() ||
-        edge[0] * edge[1] * edge[2] > std::numeric_limits<int32_t>::max())
-        return r.fail("kvádr má příliš mnoho polí");
-    id.nx = static_cast<int32_t>(edge[0]);
-    id.ny = static_cast<int32_t>(edge[1]);
-    id.nz = static_cast<int32_t>(edge[2]);
+    if (!r.box_field(id.nx, id.ny, id.nz)) return false;
     int64_t n = 0;
     if (!r.hex_field("taken", id.taken)) return false;
     if (!r.number_field("split-depth", 1, 1000000, n)) return false;
@@ -265,23 +120,12 @@ Read<UnitFile> parse_unit(std::string_view text, const std::string& name) {
     Read<UnitFile> read;
     UnitFile& u = read.value;
     const UnitIdentity& id = u.id;
-    Reader r{text, name, 0, std::nullopt};
+    FieldReader r{text, "soubor dílu", name, 0, std::nullopt};
     auto failed = [&] {
         read.failure = r.failure;
         return read;
     };
-    // The checksum first: a damaged file is named as damaged, whatever else is wrong with it.
-    const std::size_t last =
-        text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string_view::npos;
-    const std::string_view body =
-        last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-    const std::string_view tail = last == std::string_view::npos ? text : text.substr(last + 1);
-    if (text.empty() || text.back() != '\n' || tail.substr(0, 9) != "checksum " ||
-        tail != "checksum " + hex(fnv1a(body)) + "\n") {
-        read.failure = Failure{2, "soubor dílu „" + name +
-                                      "“ je poškozený nebo neúplný: kontrolní součet nesouhlasí"};
-        return read;
-    }
+    if (!r.whole()) return failed();
     int64_t count = 0;
     if (!read_header(r, u, count)) return failed();
     const int64_t cells = static_cast<int64_t>(id.nx) * id.ny * id.nz;
@@ -336,12 +180,7 @@ Read<UnitFile> parse_unit(std::string_view text, const std::string& name) {
             u.open.push_back(std::move(o));
         }
     }
-    std::string_view v;
-    if (!r.field("checksum", v)) return failed();
-    if (!r.text.empty()) {
-        r.fail("za kontrolním součtem následuje další text");
-        return failed();
-    }
+    if (!r.end()) return failed();
     // What the unit states must agree with itself and with the assignment.
     auto contradicts = [&](const std::string& what) {
         read.failure = Failure{2, "soubor dílu „" + name + "“: " + what};
@@ -381,7 +220,7 @@ UnitLoad load_unit(const std::string& path, const std::string& what) {
     const auto size = static_cast<uint64_t>(read_well ? info.st_size : 0);
     if (read_well) read_well = read_up_to(fd, std::min<uint64_t>(size, head_bytes), text);
     if (read_well && size > text.size()) {
-        Reader r{text, path, 0, std::nullopt};
+        FieldReader r{text, "soubor dílu", path, 0, std::nullopt};
         UnitFile header;
         int64_t fillings = 0;
         if (!read_header(r, header, fillings)) {

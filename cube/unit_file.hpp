@@ -43,6 +43,7 @@
 #pragma once
 
 #include "failure.hpp"
+#include "fields.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -51,9 +52,6 @@
 #include <vector>
 
 inline constexpr int32_t unit_format = 1;
-
-// FNV-1a, 64 bits, continuing from `hash`.
-uint64_t fnv1a(std::string_view bytes, uint64_t hash = 0xcbf29ce484222325ULL);
 
 // The unit that event `e` belongs to, of `shards`.
 int64_t owner_of(int64_t e, int64_t shards);

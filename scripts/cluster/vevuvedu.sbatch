@@ -3,10 +3,14 @@
 #
 #   sbatch --array=0-$((M - 1)) --output=RUN/logs/shard-%a.log \
 #          vevuvedu.sbatch M RUN/shards [--split-depth D] N|--box AxBxC [--taken FILE]
+#   sbatch --array=0-$((M - 1)) --output=RUN/logs/gen-G/unit-%a.log \
+#          vevuvedu.sbatch M RUN/gen-G --plan RUN/gen-G/plan.vvp --budget SECONDS
 #
 # scripts/cluster/submit writes this command (and the merge job that waits for the array).
 # Task K runs `vevuvedu --shard /M --out RUN/shards/shard-K.vvr ...`: the program takes K from
-# SLURM_ARRAY_TASK_ID. The program is $VEVUVEDU, or vevuvedu from PATH.
+# SLURM_ARRAY_TASK_ID. The program is $VEVUVEDU, or vevuvedu from PATH. Given a plan, the task
+# runs unit K of a generation of a planned run: `vevuvedu --shard /M --plan PLAN --out
+# RUN/gen-G/unit-K.vvr --budget SECONDS`, whose budget counts the seconds of all its runs.
 #
 # Requeue-safe: a task may run any number of times. A shard whose result file is complete ends at
 # once with status 0; one that was stopped continues from its checkpoint (shard-K.vvr.checkpoint
@@ -42,7 +46,8 @@ trap 'caught=1; terminated=1; [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null' TE
 log() { TZ=UTC0 printf 'vevuvedu.sbatch: %(%Y-%m-%dT%H:%M:%SZ)T %s\n' -1 "$*"; }
 
 if [ $# -lt 3 ]; then
-    log "usage: sbatch --array=0-LAST vevuvedu.sbatch M SHARD_DIR N|--box AxBxC [...]" >&2
+    log "usage: sbatch --array=0-LAST vevuvedu.sbatch M SHARD_DIR N|--box AxBxC [...]," \
+        "or M GENERATION_DIR --plan PLAN --budget SECONDS" >&2
     exit 2
 fi
 count=$1 shards=$2
@@ -56,6 +61,13 @@ task=$SLURM_ARRAY_TASK_ID
 job="${SLURM_ARRAY_JOB_ID:-$SLURM_JOB_ID}_$task"
 # A shard is one unit of a larger search: one thread each, unless the task asked for more CPUs.
 export VEVUVEDU_THREADS=${VEVUVEDU_THREADS:-${SLURM_CPUS_PER_TASK:-1}}
+# A shard's files are RUN/shards/shard-K.vvr*, its log RUN/logs/shard-K.log; a planned unit's
+# RUN/gen-G/unit-K.vvr* and RUN/logs/gen-G/unit-K.log.
+noun=shard log_file="${shards%/*}/logs/shard-$task.log"
+if [[ " $* " == *" --plan "* ]]; then
+    noun=unit log_file="${shards%/*}/logs/${shards##*/}/unit-$task.log"
+fi
+out=$shards/$noun-$task.vvr
 
 # seconds_left: how long the task may still run, as Slurm tells it (M:SS, H:MM:SS or D-H:MM:SS);
 # fails where it names no limit (UNLIMITED, NOT_SET) or does not answer.
@@ -86,13 +98,13 @@ fi
 
 # The runs of a shard are counted over every job that ran it, from its log, which each run
 # appends to (a new submission starts Slurm's own count of restarts again).
-runs=$(grep -c "^vevuvedu.sbatch: .* shard $task/$count of job .* started on" \
-    "${shards%/*}/logs/shard-$task.log" 2>/dev/null) || runs=0
-"$program" --shard "/$count" --out "$shards/shard-$task.vvr" \
+runs=$(grep -c "^vevuvedu.sbatch: .* $noun $task/$count of job .* started on" \
+    "$log_file" 2>/dev/null) || runs=0
+"$program" --shard "/$count" --out "$out" \
     --progress "${VEVUVEDU_PROGRESS:-600}" "${limit[@]}" "$@" &
 pid=$!
-log "shard $task/$count of job $job (run $((runs + 1))) started on" \
-    "$(hostname) as pid $pid: $program --shard /$count --out $shards/shard-$task.vvr" \
+log "$noun $task/$count of job $job (run $((runs + 1))) started on" \
+    "$(hostname) as pid $pid: $program --shard /$count --out $out" \
     "${limit[*]}${limit[*]:+ }$*"
 
 # Wait for the program's own end: a trapped signal ends `wait` early (status above 128), so wait
@@ -107,11 +119,11 @@ done
 
 case $status in
 0)
-    log "shard $task/$count complete: $shards/shard-$task.vvr"
+    log "$noun $task/$count complete: $out"
     exit 0
     ;;
 75)
-    log "shard $task/$count stopped at a checkpoint (status 75)"
+    log "$noun $task/$count stopped at a checkpoint (status 75)"
     # Stopped by the program's own time limit or by Slurm's warning before the task's time limit:
     # run it again. After SIGTERM (scancel, preemption, requeue) Slurm decides what comes next.
     if [ "$terminated" = 0 ]; then
@@ -119,12 +131,12 @@ case $status in
         # scontrol has heard that it was done: it runs with SIGTERM ignored, which it inherits.
         trap '' TERM
         if scontrol requeue "$job"; then
-            log "shard $task/$count requeued to continue from its checkpoint"
+            log "$noun $task/$count requeued to continue from its checkpoint"
             exit 0
         fi
-        log "shard $task/$count could not be requeued: submit the array again to continue"
+        log "$noun $task/$count could not be requeued: submit the array again to continue"
     else
-        log "shard $task/$count was sent SIGTERM (a requeue, preemption or scancel): if Slurm" \
+        log "$noun $task/$count was sent SIGTERM (a requeue, preemption or scancel): if Slurm" \
             "does not run it again, submitting the same run again continues it"
     fi
     exit 75
@@ -133,12 +145,12 @@ case $status in
     # A unit runs in one process at a time: another one holds its lock (the same task run twice,
     # or the run's folder used from two places). That one goes on; this task ends, failed, so
     # the merge does not start before it.
-    log "shard $task/$count failed: another process runs it already (it holds" \
-        "$shards/shard-$task.vvr.lock); once that has ended, submit the same run again"
+    log "$noun $task/$count failed: another process runs it already (it holds" \
+        "$out.lock); once that has ended, submit the same run again"
     exit 73
     ;;
 *)
-    log "shard $task/$count failed: $program ended with status $status (its message is above);" \
+    log "$noun $task/$count failed: $program ended with status $status (its message is above);" \
         "running it again will not mend this: mend the cause, then submit the same run again"
     exit "$status"
     ;;

@@ -137,3 +137,29 @@ let_go() {
     done
     kill -CONT "$1" 2>/dev/null || true
 }
+
+# hold_running_unit PROGRAM FOLDER NAME FIRST [LAST]: holds midway (as hold_midway does) a
+# running PROGRAM whose result is FOLDER/NAME-K.vvr, K = FIRST or above (and LAST or below), that
+# has written its checkpoint and has no complete result (a complete unit ends at once); sets
+# unit_pid and unit_number. One that ends before it is held makes way for the next.
+hold_running_unit() {
+    local program=$1 folder=$2 name=$3 first=$4 last=${5:-} dir args k
+    local deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        for dir in /proc/[0-9]*; do
+            # The program itself, not a shell GNU parallel or a job script may start it through.
+            [ "$dir/exe" -ef "$program" ] || continue
+            mapfile -d '' args 2>/dev/null <"$dir/cmdline" || continue
+            [[ " ${args[*]} " =~ " --out $folder/$name-"([0-9]+)".vvr " ]] || continue
+            k=${BASH_REMATCH[1]}
+            [ "$k" -ge "$first" ] && [ "$k" -le "${last:-$k}" ] && [ -f "$folder/$name-$k.vvr.checkpoint" ] &&
+                [ ! -f "$folder/$name-$k.vvr" ] && ready "${dir#/proc/}" &&
+                stop_now "${dir#/proc/}" || continue
+            unit_pid=${dir#/proc/}
+            unit_number=$k
+            return 0
+        done
+        nap
+    done
+    fail "no running $name of $folder numbered $first or above after 60 s"
+}

@@ -60,28 +60,12 @@ finish() {
     group=
 }
 complete() { ls "$run"/shards/shard-*.vvr 2>/dev/null | wc -l; }
-# hold_running FIRST: holds midway (as hold_midway does) a running shard numbered FIRST or
-# above that has written its checkpoint and has no complete result (a complete shard ends at
-# once); sets shard_pid and shard_number. One that ends before it is held makes way for the next.
+# hold_running FIRST: holds a running shard numbered FIRST or above (hold_running_unit); sets
+# shard_pid and shard_number.
 hold_running() {
-    local dir args k deadline=$((SECONDS + 60))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        for dir in /proc/[0-9]*; do
-            # The program itself, not a shell GNU parallel may start it through.
-            [ "$dir/exe" -ef "$program" ] || continue
-            mapfile -d '' args 2>/dev/null <"$dir/cmdline" || continue
-            [[ " ${args[*]} " =~ " --out $run/shards/shard-"([0-9]+)".vvr " ]] || continue
-            k=${BASH_REMATCH[1]}
-            [ "$k" -ge "$1" ] && [ -f "$run/shards/shard-$k.vvr.checkpoint" ] &&
-                [ ! -f "$run/shards/shard-$k.vvr" ] && ready "${dir#/proc/}" &&
-                stop_now "${dir#/proc/}" || continue
-            shard_pid=${dir#/proc/}
-            shard_number=$k
-            return 0
-        done
-        nap
-    done
-    fail "no running shard numbered $1 or above after 60 s"
+    hold_running_unit "$program" "$run/shards" shard "$1"
+    shard_pid=$unit_pid
+    shard_number=$unit_number
 }
 
 # ---- 1: Ctrl-C midway ----------------------------------------------------------------------------

@@ -4,11 +4,11 @@
 // as exactly the input (the format has one spelling for each unit), without a sanitizer report.
 // The input is read as it is, and once more with its last line replaced by the right checksum,
 // so that the fuzzer reaches the fields behind the checksum test.
+#include "checksum.hpp"
 #include "unit_file.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -29,12 +29,6 @@ void check(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     check(text);
-    const std::size_t end =
-        text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string::npos;
-    std::string fixed(text.substr(0, end == std::string::npos ? 0 : end + 1));
-    char sum[32];
-    std::snprintf(sum, sizeof sum, "checksum %016llx\n",
-                  static_cast<unsigned long long>(fnv1a(fixed)));
-    check(fixed + sum);
+    check(with_right_checksum(text));
     return 0;
 }
