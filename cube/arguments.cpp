@@ -21,10 +21,6 @@ constexpr const char* option_usage =
     "\npoužití: vevuvedu N | --box AxBxC [--taken SOUBOR]\n"
     "        vevuvedu --shard K/M --out SOUBOR [--split-depth D] [--time-limit SEKUNDY]\n"
     "                 [--progress SEKUNDY] (N | --box AxBxC [--taken SOUBOR])\n"
-    "        vevuvedu --make-plan PLÁN --units M (N | --box AxBxC [--taken SOUBOR]\n"
-    "                 | --from SOUBOR|SLOŽKA...)\n"
-    "        vevuvedu --shard K/M --plan PLÁN --out SOUBOR [--budget SEKUNDY]\n"
-    "                 [--time-limit SEKUNDY] [--progress SEKUNDY]\n"
     "        vevuvedu --merge SOUBOR|SLOŽKA...\n"
     "        vevuvedu --verify SLOŽKA_A SLOŽKA_B";
 
