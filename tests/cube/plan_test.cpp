@@ -109,9 +109,12 @@ TEST(PlannedRuns, GenerationsMergedGiveTheSingleWalk) {
         boxes.push_back(std::move(mirrored));
     }
     while (boxes.size() < 30) {
-        Walk w = random_walk(
-            rng, 4 + static_cast<int32_t>(rng() % 3), 4 + static_cast<int32_t>(rng() % 3),
-            2 + static_cast<int32_t>(rng() % 4), 1 + static_cast<int32_t>(rng() % 20));
+        // One draw a statement: the same boxes whichever order a compiler gives arguments.
+        const auto nx = 4 + static_cast<int32_t>(rng() % 3);
+        const auto ny = 4 + static_cast<int32_t>(rng() % 3);
+        const auto nz = 2 + static_cast<int32_t>(rng() % 4);
+        const auto tries = 1 + static_cast<int32_t>(rng() % 20);
+        Walk w = random_walk(rng, nx, ny, nz, tries);
         if (end_in_ring(rng, w)) boxes.push_back(walk_box(rng, w, boxes.size() % 3 == 0 ? 2 : 0));
     }
     int32_t deepest = 0, fillings = 0;
@@ -119,7 +122,11 @@ TEST(PlannedRuns, GenerationsMergedGiveTheSingleWalk) {
         Cube single = copy_of(k);
         const KeptSearch plain = search_kept(single);
         const int64_t units = 1 + static_cast<int64_t>(rng() % 5);
-        const uint64_t budget = rng() % 4 == 0 ? 0 : 1 + rng() % 400;
+        // A generation searches at least a 2nd to a 21st of the tree: a few dozen generations
+        // at the most.
+        const uint64_t share = 2 + rng() % 20;
+        const uint64_t budget =
+            rng() % 4 == 0 ? 0 : 1 + plain.stats.calls / (static_cast<uint64_t>(units) * share);
         Folder run;
         const int32_t generations = run_generations(k, units, budget, run.path);
         ASSERT_GT(generations, 0);
