@@ -13,6 +13,8 @@
 // and their true calls reported too.
 #include "estimate_left.hpp"
 #include "mirror.hpp"
+#include "plan.hpp"
+#include "position.hpp"
 #include "walker.hpp"
 
 #include <algorithm>
@@ -49,22 +51,13 @@ struct Planner {
 };
 
 // Lays the first segment and the position's segments above it (a position kept as a piece is
-// open all the way); a walk's place numbers each frame's continuation one past the trial taken.
-bool lay_position(Planner& p, const std::vector<int32_t>& trials) {
+// open all the way).
+bool lay_piece(Planner& p, const std::vector<int32_t>& trials) {
     unwind(p.w, 0);
-    std::vector<int32_t> place;
-    for (int32_t trial : trials)
-        place.push_back(trial + 1);
-    place.push_back(0);
-    return replay(p.w, first_frame(p.box), place);
+    return lay_position(p.w, trials, p.mirror);
 }
 
-double estimate_here(Planner& p) {
-    double sum = 0;
-    for (int i = 0; i < p.dives; ++i)
-        sum += dive_calls(p.w, p.mirror, p.rng, p.scratch);
-    return sum / p.dives;
-}
+double estimate_here(Planner& p) { return mean_of_dives(p.w, p.mirror, p.dives, p.rng, p.scratch); }
 
 // The children of the position laid now, as pieces; the estimate of those cut or blocked is
 // nothing to share out, and a filling is a piece of no work.
@@ -154,7 +147,7 @@ int main(int argc, char** argv) {
         const std::size_t i = largest.top();
         if (pieces[i].estimate <= share * total / static_cast<double>(units)) break;
         largest.pop();
-        if (!lay_position(p, pieces[i].trials)) return 3;  // a kept piece is always open
+        if (!lay_piece(p, pieces[i].trials)) return 3;  // a kept piece is always open
         born.clear();
         children(p, pieces[i].trials, born);
         pieces[i].split = true;
@@ -184,7 +177,7 @@ int main(int argc, char** argv) {
             units - 1, static_cast<int64_t>(before / total * static_cast<double>(units)));
         unit_work[static_cast<std::size_t>(k)] += piece->estimate;
         if (truth > 0 && k % step == 0 && k / step < truth && piece->estimate > 0) {
-            if (!lay_position(p, piece->trials)) return 3;
+            if (!lay_piece(p, piece->trials)) return 3;
             unit_truth[static_cast<std::size_t>(k)] += true_calls(p, piece->trials.empty());
         }
         before += piece->estimate;
