@@ -70,6 +70,17 @@ same_as_plain() {
     say "merged output and status $status are the plain run's"
 }
 
+# low_priority PROGRAM FOLDER: prints the name of a command, written into FOLDER, that runs
+# PROGRAM at a low priority (nice 10) in the same process (so its pid is the program's). Units that
+# run so leave the processor to the test's own polls on a machine busy with other tests: a unit
+# here lasts about a second, and a test that holds one midway must see it start.
+low_priority() {
+    local command=$2/vevuvedu-niced
+    printf '#!/bin/bash\nexec nice -n 10 %q "$@"\n' "$1" >"$command" &&
+        chmod 755 "$command" || fail "cannot write $command"
+    echo "$command"
+}
+
 # ---- holding a running program midway ------------------------------------------------------------
 # A test that stops a shard midway must meet it running, however fast the machine: it waits until
 # the program has set up its signal handlers and searched for a moment, stops it with SIGSTOP,
@@ -96,13 +107,20 @@ proc_status() {
 # sigwait or a signalfd (a signal that came before would just end it), and has used three
 # hundredths of a second of processor time.
 ready() {
-    local line fields mask
+    local mask
     proc_status "$1" || return 1
     mask=$((0x${proc[SigCgt]:-0} | 0x${proc[SigBlk]:-0}))
     (((mask >> 9) & 1 && (mask >> 14) & 1)) || return 1
+    used_ticks "$1" && ((ticks >= 3))
+}
+
+# used_ticks PID: the processor time the program PID has used, in hundredths of a second, into
+# ticks; fails when it has ended.
+used_ticks() {
+    local line fields
     read -r line 2>/dev/null <"/proc/$1/stat" || return 1
     read -ra fields <<<"${line##*) }" # after the command's name: state, ..., utime, stime
-    ((${fields[11]:-0} + ${fields[12]:-0} >= 3))
+    ticks=$((${fields[11]:-0} + ${fields[12]:-0}))
 }
 
 # stop_now PID: stops the program PID and waits until it is stopped; fails when it ended first.
@@ -115,6 +133,7 @@ stop_now() {
 }
 
 # hold_midway PID: waits until the program PID is ready, then stops it; fails when it ends first.
+# Sets held_after to the processor time it had used then (as 0.05 s).
 hold_midway() {
     local deadline=$((SECONDS + 60))
     until ready "$1"; do
@@ -122,7 +141,8 @@ hold_midway() {
         [ "$SECONDS" -lt "$deadline" ] || fail "pid $1 was not ready after 60 s"
         nap
     done
-    stop_now "$1" || fail "pid $1 ended before it could be held midway"
+    stop_now "$1" && used_ticks "$1" || fail "pid $1 ended before it could be held midway"
+    printf -v held_after '%d.%02d s' $((ticks / 100)) $((ticks % 100))
 }
 
 # let_go PID: once a signal waits for the held program PID (handed on by a job script or GNU

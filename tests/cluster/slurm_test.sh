@@ -38,6 +38,7 @@ cluster_name=slurm-test
 # ---- the plain run, then the array --------------------------------------------------------
 plain_run "$program" "$top" "${problem[@]}"
 run=$top/run
+shard_program=$(low_priority "$program" "$top")
 
 log_has() { grep -qF -- "$2" "$run/logs/shard-$1.log" 2>/dev/null; }
 # A requeued task may start again only after a delay of about two minutes: let it start now. Not
@@ -50,13 +51,19 @@ restart_now() {
     scontrol update jobid="$1" starttime=now || fail "cannot move the start of $1 to now"
 }
 # started TASK RUN: the job script has started the program for the RUN-th time; sets pid to it
-# and holds it midway.
+# and holds it midway. The log is read with bash's own commands, as often as hold_midway polls.
 started() {
-    wait_for 60 "start of run $2 of shard $1" log_has "$1" "(run $2) started"
-    pid=$(grep -F "(run $2) started" "$run/logs/shard-$1.log" |
-        sed -n 's/.* as pid \([0-9]*\):.*/\1/p')
-    [ -n "$pid" ] || fail "the log of shard $1 names no pid"
+    local deadline=$((SECONDS + 60)) line
+    pid=
+    while [ -z "$pid" ]; do
+        while IFS= read -r line; do
+            [[ $line =~ "(run $2) started on ".*" as pid "([0-9]+): ]] && pid=${BASH_REMATCH[1]}
+        done 2>/dev/null <"$run/logs/shard-$1.log"
+        [ -n "$pid" ] || [ "$SECONDS" -lt "$deadline" ] || fail "no start of run $2 of shard $1 after 60 s"
+        [ -n "$pid" ] || nap
+    done
     hold_midway "$pid"
+    say "shard $1, run $2: held after $held_after of processor time"
 }
 # ended TASK: the job script has said how a run of the program ended.
 ended() {
@@ -67,7 +74,8 @@ ended() {
 stopped_midway() {
     let_go "$pid"
     wait_for 30 "end of task $1" ended "$1"
-    log_has "$1" "stopped at a checkpoint (status 75)" || fail "shard $1 did not stop at a checkpoint"
+    log_has "$1" "stopped at a checkpoint (status 75)" ||
+        fail "shard $1 did not stop at a checkpoint (held after $held_after of processor time)"
 }
 identity() { stat -c '%i %Y %s' "$run/shards/shard-$1.vvr"; }
 
@@ -80,7 +88,7 @@ submit() {
     [ -n "$array" ] && [ -n "$merge" ] || fail "submit printed no job ids: $ids"
 }
 
-submit --hold --program "$program" "$shards" "$run" "${problem[@]}"
+submit --hold --program "$shard_program" "$shards" "$run" "${problem[@]}"
 say "submitted held: array $array, merge $merge"
 # Each task in a record of its own: while the array's record still holds pending tasks, Slurm
 # 22.05 answers a signal to a running task with "Job can not be altered now, try again later"
@@ -140,7 +148,7 @@ for k in 1 2; do log_has "$k" "(run 2) started" || fail "shard $k did not run ag
 say "first submission: merge refused, naming shards 3 and 5; shards 0 1 2 4 complete"
 
 # ---- the same run submitted again ---------------------------------------------------------
-submit --program "$program" "$shards" "$run" "${problem[@]}"
+submit --program "$shard_program" "$shards" "$run" "${problem[@]}"
 say "submitted again: array $array, merge $merge"
 wait_for 120 "end of the second array" gone_from_queue "$array"
 wait_for 60 "end of the merge job" gone_from_queue "$merge"
@@ -151,14 +159,14 @@ same_as_plain "$top" "$run/result.out" "$(cat "$run/result.status")"
 log_has 3 "(run 2) started" || fail "the second submission's run of shard 3 is not its run 2"
 
 # ---- another search, and the same one once more -------------------------------------------------
-"$scripts/submit" --program "$program" "$shards" "$run" --box 5x5x5 >"$top/other.out" 2>&1
+"$scripts/submit" --program "$shard_program" "$shards" "$run" --box 5x5x5 >"$top/other.out" 2>&1
 status=$?
 [ "$status" = 65 ] || fail "another search submitted into the run: status $status, not 65"
 grep -qF -- "--fresh" "$top/other.out" || fail "the refusal does not say what to do"
 [ "$(cat "$run/result.status")" = "$(cat "$top/plain.status")" ] ||
     fail "the refused submission touched the result"
 # The same search again: the old answer goes before the new merge can write one.
-submit --hold --program "$program" "$shards" "$run" "${problem[@]}"
+submit --hold --program "$shard_program" "$shards" "$run" "${problem[@]}"
 [ ! -e "$run/result.out" ] && [ ! -e "$run/result.status" ] ||
     fail "a new submission left the earlier result in place"
 for k in $(seq 0 $((shards - 1))); do
@@ -175,7 +183,7 @@ say "another search refused (65); the same one again: old result cleared, merged
 # Under a limit of two minutes a task's program gets a time limit of its own, a margin shorter
 # than what Slurm says is left, and stops there by itself rather than waiting for Slurm's warning.
 limited=$top/run-limited
-SBATCH_TIMELIMIT=2 submit --program "$program" 1 "$limited" "${problem[@]}"
+SBATCH_TIMELIMIT=2 submit --program "$shard_program" 1 "$limited" "${problem[@]}"
 run=$limited
 wait_for 120 "end of the limited array" gone_from_queue "$array"
 wait_for 60 "end of the limited merge job" gone_from_queue "$merge"
