@@ -216,11 +216,6 @@ CallsLeft calls_left(const LeftTally& done, const GuessAhead& ahead, double in_f
                                        done.low_ratio * guess_ahead - in_flight}));
     left.high = std::max({left.low, mid + 2 * spread, as_guessed + 2 * guess_spread,
                           done.high_ratio * guess_ahead - in_flight});
-    if (done.blocks >= 2 && done.block_size > 0) {
-        const auto [low, high] = by_blocks(done, guess_ahead, in_flight);
-        left.low = std::min(left.low, low);
-        left.high = std::max(left.high, high);
-    }
     return left;
 }
 

@@ -115,7 +115,7 @@ inline constexpr int64_t blocks_to_trust = 8;
 // blocks: the blocks' ratios spread by s, the mean of those behind is known to
 // s / sqrt(closed blocks) and that of those ahead strays by s / sqrt(blocks ahead). A drift
 // along the walk's order widens s, as the blocks' ratios stray with it. Before that the range
-// is the span of that reading (from two blocks) and three wider ones:
+// is the span of three wider readings:
 // - the guesses at their word (they are unbiased): ahead.calls - in_flight, give or take two
 //   standard deviations of the guesses;
 // - corrected by the finished events: r * ahead.calls - in_flight, where each event's calls are

@@ -157,8 +157,8 @@ TEST(TimeLeft, RangeReachesTheHighestBlockRatio) {
     ASSERT_EQ(tally.blocks, 3);
     const CallsLeft left = calls_left(tally, {1000, 0}, 0);
     ASSERT_TRUE(left.known);
-    EXPECT_GE(left.high, 2000);
-    EXPECT_LE(left.low, 500);
+    EXPECT_DOUBLE_EQ(left.high, 2000);
+    EXPECT_DOUBLE_EQ(left.low, 500);
 }
 
 // Once enough blocks have closed, the range is theirs: near the ratio they share, narrower than
