@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 #include <time.h>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -165,15 +167,40 @@ void add_finished(LeftTally& tally, const EventGuess& guess, double calls) {
     const double ratio = tally.block_calls / tally.block_guessed;
     tally.low_ratio = tally.blocks == 0 ? ratio : std::min(tally.low_ratio, ratio);
     tally.high_ratio = tally.blocks == 0 ? ratio : std::max(tally.high_ratio, ratio);
+    tally.ratio_sum += ratio;
+    tally.ratio_squares += ratio * ratio;
     ++tally.blocks;
     tally.block_guessed = tally.block_calls = 0;
 }
+
+namespace {
+
+// The blocks' reading of the calls left (two blocks closed at least), as [low, high].
+std::pair<double, double> by_blocks(const LeftTally& done, double guess_ahead, double in_flight) {
+    const auto n = static_cast<double>(done.blocks);
+    const double mean = done.ratio_sum / n;
+    const double s2 = std::max(0.0, done.ratio_squares - n * mean * mean) / (n - 1);
+    const double blocks_ahead = std::max(1.0, guess_ahead / done.block_size);
+    const double spread = 3 * std::sqrt(s2 * (1 / n + 1 / blocks_ahead));
+    // Two centres: the ratio of all finished events, and the mean of the blocks' ratios, which
+    // a single event guessed far too high (with few dives) moves as one block among many.
+    const double r = done.calls / done.guessed;
+    return {std::max(0.0, (std::min(r, mean) - spread) * guess_ahead - in_flight),
+            std::max(0.0, (std::max(r, mean) + spread) * guess_ahead - in_flight)};
+}
+
+}  // namespace
 
 CallsLeft calls_left(const LeftTally& done, const GuessAhead& ahead, double in_flight) {
     CallsLeft left;
     if (done.events < min_finished_events || done.blocks < min_blocks || done.guessed <= 0)
         return left;
     const double guess_ahead = ahead.calls;
+    left.known = true;
+    if (done.blocks >= blocks_to_trust && done.block_size > 0) {
+        std::tie(left.low, left.high) = by_blocks(done, guess_ahead, in_flight);
+        return left;
+    }
     const double r = done.calls / done.guessed;
     // sum (a - r g)^2 / g over the finished events, over n - 1: the variance of an event's
     // calls about r g, per unit of guess.
@@ -185,7 +212,6 @@ CallsLeft calls_left(const LeftTally& done, const GuessAhead& ahead, double in_f
     const double mid = r * guess_ahead - in_flight;
     const double as_guessed = guess_ahead - in_flight;
     const double guess_spread = std::sqrt(std::max(0.0, ahead.variance));
-    left.known = true;
     left.low = std::max(0.0, std::min({mid - 2 * spread, as_guessed - 2 * guess_spread,
                                        done.low_ratio * guess_ahead - in_flight}));
     left.high = std::max({left.low, mid + 2 * spread, as_guessed + 2 * guess_spread,

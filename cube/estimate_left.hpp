@@ -7,9 +7,9 @@
 // guesses are not taken at their word but through their ratio to the truth: as events finish,
 // the calls they made against what was guessed for them give the factor r, and the work ahead
 // is r times the guesses of the events not yet done, less what the events in flight have done.
-// Its spread comes from how far the finished events strayed from r times their guess; the time
-// left is that range over the calls made a second so far. Until enough events have finished,
-// nothing is claimed.
+// Its spread comes from how far the ratios of blocks of finished events stray from each other
+// (before enough blocks have finished, from wider readings too); the time left is that range
+// over the calls made a second so far. Until enough events have finished, nothing is claimed.
 //
 // The pass walks its own copy of the box on a thread of its own and never touches the search;
 // the search only tells it which events finished with how many calls, and how many calls it
@@ -80,6 +80,7 @@ struct LeftTally {
     double block_guessed = 0, block_calls = 0;  // of the block still open
     int64_t blocks = 0;                         // closed
     double low_ratio = 0, high_ratio = 0;       // over the closed blocks
+    double ratio_sum = 0, ratio_squares = 0;    // of the closed blocks' ratios
 };
 
 // Blocks of this share of all the guesses: a block is many events, and the first one closes
@@ -100,12 +101,21 @@ struct CallsLeft {
     double low = 0, high = 0;
 };
 
-// Finished events and closed blocks needed before a range is claimed.
+// Finished events and closed blocks needed before a range is claimed, and closed blocks before
+// the range rests on the blocks alone.
 inline constexpr int64_t min_finished_events = 16;
 inline constexpr int64_t min_blocks = 1;
+inline constexpr int64_t blocks_to_trust = 8;
 
 // From the finished events, the guesses of the events not finished and the calls already made
-// inside them (`in_flight`), three readings of the work ahead, and the range is their span:
+// inside them (`in_flight`), the range of the work ahead. Once `blocks_to_trust` blocks have
+// closed, it is the blocks' reading: the blocks ahead are taken as more blocks like those
+// behind, so the ratio of the work ahead lies between the ratio r of all finished events and
+// the mean of the closed blocks' ratios, give or take three standard deviations of a mean of
+// blocks: the blocks' ratios spread by s, the mean of those behind is known to
+// s / sqrt(closed blocks) and that of those ahead strays by s / sqrt(blocks ahead). A drift
+// along the walk's order widens s, as the blocks' ratios stray with it. Before that the range
+// is the span of three wider readings:
 // - the guesses at their word (they are unbiased): ahead.calls - in_flight, give or take two
 //   standard deviations of the guesses;
 // - corrected by the finished events: r * ahead.calls - in_flight, where each event's calls are
@@ -115,7 +125,8 @@ inline constexpr int64_t min_blocks = 1;
 // Each of the first two trusts something that fails on heavy-tailed trees: the dives land low
 // on the largest subtrees, and in the walk's order the events ahead are not like those behind
 // (on a 5 x 5 x 6 box the ratio drifts from 2 at the start to under 1 and back to 1.7 near the
-// end). The blocks' ratios measure that drift on this very search, so the range holds it.
+// end). The blocks' lowest and highest ratios measure that drift on this very search, so the
+// range holds it while too few blocks have closed to tell how far their ratios spread.
 CallsLeft calls_left(const LeftTally& done, const GuessAhead& ahead, double in_flight);
 
 // Follows a running search for its progress line. `start_guessing` runs the guessing pass on a

@@ -43,8 +43,9 @@ std::vector<EventGuess> guesses_of(const Cube& k, int32_t split_depth, int32_t r
 
 // Goes through the events in the search's order and checks the range of calls left against
 // the true remainder after the first 5, 20, 50 and 80 per cent of the calls: it holds the truth,
-// and it is narrower at 80 per cent than at 20 (not at every step: a block that strays further
-// than any before it widens it for a while).
+// it is narrower at 80 per cent than at 20 (not at every step: a block that strays further
+// than any before it widens it for a while), and from half way on its upper end is at most
+// twice the truth.
 void check_ranges(const Cube& k, int32_t split_depth, int32_t rounds) {
     const std::vector<double> truth = true_event_calls(k, split_depth);
     const std::vector<EventGuess> guess = guesses_of(k, split_depth, rounds, 1);
@@ -71,6 +72,9 @@ void check_ranges(const Cube& k, int32_t split_depth, int32_t rounds) {
         ASSERT_TRUE(left.known);
         EXPECT_LE(left.low, total - done);
         EXPECT_GE(left.high, total - done);
+        if (mark >= 2) {
+            EXPECT_LE(left.high, 2 * (total - done));
+        }
         if (mark == 1) width_at_20 = left.high - left.low;
         if (mark == 3) {
             EXPECT_LT(left.high - left.low, width_at_20);
@@ -139,8 +143,8 @@ TEST(TimeLeft, RangeRules) {
     EXPECT_EQ(none.high, 0);
 }
 
-// A block whose events made twice their guesses makes the range reach twice the guesses ahead,
-// one that made half of them, half.
+// While few blocks have closed, a block whose events made twice their guesses makes the range
+// reach twice the guesses ahead, one that made half of them, half.
 TEST(TimeLeft, RangeReachesTheHighestBlockRatio) {
     LeftTally tally;
     tally.block_size = 100;
@@ -155,4 +159,34 @@ TEST(TimeLeft, RangeReachesTheHighestBlockRatio) {
     ASSERT_TRUE(left.known);
     EXPECT_DOUBLE_EQ(left.high, 2000);
     EXPECT_DOUBLE_EQ(left.low, 500);
+}
+
+// Once enough blocks have closed, the range is theirs: near the ratio they share, narrower than
+// the readings that held it before. A single event guessed at far more than it made (a few
+// dives that landed high) does not pull the range below the work ahead, which goes on at the
+// blocks' ratio.
+TEST(TimeLeft, RangeFollowsTheBlocksOnceEnoughHaveClosed) {
+    LeftTally tally;
+    tally.block_size = 100;
+    for (int i = 0; i < 7 * 10; ++i)
+        add_finished(tally, {10, 100}, i % 2 == 0 ? 12 : 14);  // blocks of ratio 1.3
+    const CallsLeft few = calls_left(tally, {2000, 2000}, 0);
+    for (int i = 0; i < 10; ++i)
+        add_finished(tally, {10, 100}, 13);
+    ASSERT_EQ(tally.blocks, 8);
+    const CallsLeft enough = calls_left(tally, {2000, 2000}, 0);
+    ASSERT_TRUE(few.known && enough.known);
+    EXPECT_LE(enough.low, 1.3 * 2000);
+    EXPECT_GE(enough.high, 1.3 * 2000);
+    EXPECT_GT(enough.low, 0.8 * 1.3 * 2000);
+    EXPECT_LT(enough.high, 1.2 * 1.3 * 2000);
+    EXPECT_LT(enough.high - enough.low, few.high - few.low);
+
+    add_finished(tally, {1000, 1000000}, 50);  // a block of its own, of ratio 0.05
+    for (int i = 0; i < 20 * 10; ++i)
+        add_finished(tally, {10, 100}, 13);
+    const CallsLeft after = calls_left(tally, {2000, 2000}, 0);
+    ASSERT_TRUE(after.known);
+    EXPECT_LE(after.low, 1.3 * 2000);
+    EXPECT_GE(after.high, 1.3 * 2000);
 }
