@@ -175,7 +175,7 @@ void add_finished(LeftTally& tally, const EventGuess& guess, double calls) {
 
 namespace {
 
-// The blocks' reading of the calls left (two blocks closed at least), as [low, high].
+// The blocks' reading of the calls left, as [low, high] (with two blocks closed at least).
 std::pair<double, double> by_blocks(const LeftTally& done, double guess_ahead, double in_flight) {
     const auto n = static_cast<double>(done.blocks);
     const double mean = done.ratio_sum / n;

@@ -8,7 +8,7 @@
 // the calls they made against what was guessed for them give the factor r, and the work ahead
 // is r times the guesses of the events not yet done, less what the events in flight have done.
 // Its spread comes from how far the ratios of blocks of finished events stray from each other
-// (before enough blocks have finished, from wider readings too); the time left is that range
+// (before enough blocks have finished, from wider readings); the time left is that range
 // over the calls made a second so far. Until enough events have finished, nothing is claimed.
 //
 // The pass walks its own copy of the box on a thread of its own and never touches the search;
